@@ -48,13 +48,15 @@ std::string JoinForDisplay(const std::vector<std::string>& args) {
     return text;
 }
 
-// What the source states about itself, read the way FFmpeg will read it: with FFmpeg's own
-// libraries in this process, or with FFprobe where another FFmpeg or FFprobe was chosen
-// (VARID_FFMPEG, VARID_FFPROBE). Nothing when it could not be described (FFmpeg then says why). A
-// pipe or device is not read twice: what was taken from it would be missing from the conversion.
-std::optional<avcore::SourceFacts> DescribeSource(const std::string& ffmpeg, const std::string& mediaFile) {
+// What the source states about itself, read the way FFmpeg will read it: by the held FFmpeg with
+// its own libraries; else with FFmpeg's libraries in this process, or with FFprobe where another
+// FFmpeg or FFprobe was chosen (VARID_FFMPEG, VARID_FFPROBE) and the held program cannot read it.
+// Nothing when it could not be described (FFmpeg then says why). A pipe or device is not read
+// twice: what was taken from it would be missing from the conversion.
+std::optional<avcore::SourceFacts> DescribeSource(avcore::HeldFfmpeg& held, const std::string& ffmpeg,
+                                                  const std::string& mediaFile) {
     struct stat st {};
-    if (stat(mediaFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (stat(mediaFile.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || avcore::StopSignal() != 0) {
         return std::nullopt;
     }
     const auto chosen = [](const char* name) {
@@ -63,12 +65,27 @@ std::optional<avcore::SourceFacts> DescribeSource(const std::string& ffmpeg, con
     };
     const std::string input = "file:" + mediaFile;
     std::optional<std::string> text;
-    if (!chosen("VARID_FFMPEG") && !chosen("VARID_FFPROBE")) {
-        text = avcore::ProbeInProcess(avcore::SafeInputOptions(), input);
-    } else if (const std::string ffprobe = avcore::FindFfprobe(ffmpeg); !ffprobe.empty()) {
-        text = avcore::RunForOutput(ffprobe, avcore::ProbeArgs(avcore::SafeInputOptions(), input));
+    auto reading = avcore::HeldFfmpeg::Reading::NotHere;
+    if (!chosen("VARID_FFPROBE") && held.Held()) {
+        std::string described;
+        reading = held.Describe(avcore::SafeInputOptions(), input, described);
+        if (reading == avcore::HeldFfmpeg::Reading::Read) {
+            text = std::move(described);
+        }
+    }
+    if (reading == avcore::HeldFfmpeg::Reading::NotHere) {
+        if (!chosen("VARID_FFMPEG") && !chosen("VARID_FFPROBE")) {
+            text = avcore::ProbeInProcess(avcore::SafeInputOptions(), input);
+        } else if (const std::string ffprobe = avcore::FindFfprobe(ffmpeg); !ffprobe.empty()) {
+            text = avcore::RunForOutput(ffprobe, avcore::ProbeArgs(avcore::SafeInputOptions(), input));
+        }
     }
     return text ? avcore::ParseProbe(*text) : std::nullopt;
+}
+
+bool EnvironmentSays(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value == '1';
 }
 
 // A file read ahead of its turn, while the converter's previous file still converted: the media
@@ -90,7 +107,8 @@ struct Preparation {
     }
 };
 
-std::optional<Preparation> Prepare(const std::vector<std::string>& args) {
+// held, when FFmpeg can be held, is its FFmpeg, started here and held until the word.
+std::optional<Preparation> Prepare(const std::vector<std::string>& args, avcore::HeldFfmpeg& held) {
     std::string error;
     const auto request = avcore::ParseRequest(args, error);
     struct stat st {};
@@ -103,17 +121,16 @@ std::optional<Preparation> Prepare(const std::vector<std::string>& args) {
     if (!input.error.empty() || stat(prepared.mediaFile.c_str(), &prepared.identity) != 0) {
         return std::nullopt;
     }
-    prepared.facts = DescribeSource(avcore::FindFfmpeg(), prepared.mediaFile);
+    const std::string ffmpeg = avcore::FindFfmpeg();
+    if (!EnvironmentSays("VARID_AVCORE_DRY_RUN")) {
+        held.Start(ffmpeg);
+    }
+    prepared.facts = DescribeSource(held, ffmpeg, prepared.mediaFile);
     // Changed while it was read: what was read may be neither the old file nor the new one.
     if (!prepared.Describes(prepared.mediaFile)) {
         return std::nullopt;
     }
     return prepared;
-}
-
-bool EnvironmentSays(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value == '1';
 }
 
 // The converter asks the user before a batch whether existing outputs may be replaced. Options
@@ -136,10 +153,12 @@ int main(int argc, char** argv) {
     // the converter's word. Nothing is written and nothing is said before it; without it (the
     // converter chose another file, stopped, or went away) the engine leaves without a trace. The
     // word also says whether the user agreed to replace an existing output.
+    // FFmpeg loads its libraries while the engine reads the source and decides what to run.
+    HeldFfmpeg held;
     std::optional<Preparation> prepared;
     bool replaceAgreed = false;
     if (EnvironmentSays("VARID_AVCORE_STANDBY")) {
-        prepared = Prepare(args);
+        prepared = Prepare(args, held);
         // FFmpeg's libraries are not needed again unless the source changes before the word. When
         // the word is already there, they go once FFmpeg runs (below), not before it starts.
         if (!GoArrived()) {
@@ -173,9 +192,12 @@ int main(int argc, char** argv) {
         return Fail(
             "Error: FFmpeg was not found; install the ffmpeg package or name the program in VARID_FFMPEG");
     }
+    if (!dryRun && !held.Held()) {
+        held.Start(ffmpeg);
+    }
     const std::optional<SourceFacts> source = prepared && prepared->Describes(input.mediaFile)
                                                   ? prepared->facts
-                                                  : DescribeSource(ffmpeg, input.mediaFile);
+                                                  : DescribeSource(held, ffmpeg, input.mediaFile);
     if (dryRun) {
         // For tests and the benchmark: the FFmpeg arguments, one a line, and nothing run.
         const FfmpegPlan plan = Translate(*request, source, input.mediaFile, request->output, kProgressFd);
@@ -222,7 +244,7 @@ int main(int argc, char** argv) {
     ProgressWriter progress(sink);
     // FFmpeg's libraries, when this process read the source with them, go once FFmpeg runs:
     // closing them before would delay its start.
-    RunOutcome outcome = RunFfmpeg(ffmpeg, plan.args, log, progress, error, CloseProbeLibraries);
+    RunOutcome outcome = RunFfmpeg(held, ffmpeg, plan.args, log, progress, error, CloseProbeLibraries);
     if (!error.empty()) {
         return Fail(error);
     }

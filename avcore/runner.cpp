@@ -1,5 +1,7 @@
 #include "runner.h"
 
+#include "hold_protocol.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -118,9 +120,19 @@ void PlaceFd(int fd, int target) {
     }
 }
 
+// The descriptors a child gets beyond its standard ones.
+struct ChildFds {
+    int null = -1;
+    int log = -1;
+    int progress = -1;
+    int execError = -1;
+    int holdControl = -1; // for an FFmpeg started held: the engine's messages
+    int holdReply = -1;   // and its replies
+};
+
 // In the forked child: only async-signal-safe calls until exec.
-[[noreturn]] void ExecChild(const char* program, char* const argv[], pid_t parent, int nullFd, int logFd,
-                            int progressFd, int execErrorFd) {
+[[noreturn]] void ExecChild(const char* program, char* const argv[], char* const envp[], pid_t parent,
+                            ChildFds fds) {
     // Killed when the engine dies; if the engine died before this took effect, end right away.
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) {
@@ -134,16 +146,26 @@ void PlaceFd(int fd, int target) {
     sigprocmask(SIG_SETMASK, &none, nullptr);
     // Spread the descriptors above the standard numbers first, so that dup2 never overwrites one
     // that is still needed.
-    nullFd = fcntl(nullFd, F_DUPFD_CLOEXEC, 10);
-    logFd = fcntl(logFd, F_DUPFD_CLOEXEC, 10);
-    progressFd = fcntl(progressFd, F_DUPFD_CLOEXEC, 10);
-    PlaceFd(nullFd, STDIN_FILENO);
-    PlaceFd(logFd, STDOUT_FILENO);
-    PlaceFd(logFd, STDERR_FILENO);
-    PlaceFd(progressFd, kProgressFd);
-    execv(program, argv);
+    for (int* fd : {&fds.null, &fds.log, &fds.progress, &fds.holdControl, &fds.holdReply}) {
+        if (*fd >= 0) {
+            *fd = fcntl(*fd, F_DUPFD_CLOEXEC, 10);
+        }
+    }
+    PlaceFd(fds.null, STDIN_FILENO);
+    PlaceFd(fds.log, STDOUT_FILENO);
+    PlaceFd(fds.log, STDERR_FILENO);
+    PlaceFd(fds.progress, kProgressFd);
+    if (fds.holdControl >= 0 && fds.holdReply >= 0) {
+        PlaceFd(fds.holdControl, hold::kControlFd);
+        PlaceFd(fds.holdReply, hold::kReplyFd);
+    }
+    if (envp) {
+        execve(program, argv, envp);
+    } else {
+        execv(program, argv);
+    }
     const int error = errno;
-    [[maybe_unused]] auto n = write(execErrorFd, &error, sizeof error);
+    [[maybe_unused]] auto n = write(fds.execError, &error, sizeof error);
     _exit(127);
 }
 
@@ -252,16 +274,23 @@ struct ChildOutput {
     std::function<void()> onStarted; // once the program runs
 };
 
-// Runs the program with its output going to the handlers until it has closed both pipes and
-// ended. A stop signal the engine receives ends it (SIGTERM, then SIGKILL after a grace).
-RunOutcome RunChild(const std::string& program, const std::string& name, const std::vector<std::string>& args,
-                    const ChildOutput& output, std::string& error) {
-    RunOutcome outcome;
+// A child started with its log and progress pipes; nothing of it is read yet.
+struct Child {
+    pid_t pid = -1;
+    Fd log;
+    Fd progress;
+};
+
+// Starts the program; false with error set when it could not be started. envp (when not empty) is
+// its environment; holdControl and holdReply, when given, are the ends of the hold pipes it gets.
+bool StartChild(const std::string& program, const std::string& name, const std::vector<std::string>& args,
+                const std::vector<std::string>& envp, int holdControl, int holdReply, Child& started,
+                std::string& error) {
     Pipe logPipe, progressPipe, execError;
     Fd nullFd(open("/dev/null", O_RDONLY | O_CLOEXEC));
     if (nullFd.Get() < 0 || !MakePipe(logPipe, 0) || !MakePipe(progressPipe, 0) || !MakePipe(execError, 0)) {
         error = "Error: " + name + " could not be started: " + std::strerror(errno);
-        return outcome;
+        return false;
     }
     std::vector<char*> argv;
     std::string argv0 = program.substr(program.find_last_of('/') + 1);
@@ -271,6 +300,12 @@ RunOutcome RunChild(const std::string& program, const std::string& name, const s
         argv.push_back(a.data());
     }
     argv.push_back(nullptr);
+    std::vector<std::string> environment = envp;
+    std::vector<char*> env;
+    for (auto& e : environment) {
+        env.push_back(e.data());
+    }
+    env.push_back(nullptr);
 
     const pid_t parent = getpid();
     // Signals wait until the child's pid is known, so a stop is always passed on.
@@ -282,13 +317,14 @@ RunOutcome RunChild(const std::string& program, const std::string& name, const s
     sigprocmask(SIG_BLOCK, &stops, &previous);
     const pid_t child = fork();
     if (child == 0) {
-        ExecChild(program.c_str(), argv.data(), parent, nullFd.Get(), logPipe.write.Get(),
-                  progressPipe.write.Get(), execError.write.Get());
+        ExecChild(program.c_str(), argv.data(), environment.empty() ? nullptr : env.data(), parent,
+                  ChildFds{nullFd.Get(), logPipe.write.Get(), progressPipe.write.Get(), execError.write.Get(),
+                           holdControl, holdReply});
     }
     if (child < 0) {
         sigprocmask(SIG_SETMASK, &previous, nullptr);
         error = "Error: " + name + " could not be started: " + std::strerror(errno);
-        return outcome;
+        return false;
     }
     g_child = child;
     if (g_stopSignal != 0) {
@@ -298,22 +334,39 @@ RunOutcome RunChild(const std::string& program, const std::string& name, const s
     logPipe.write.Reset();
     progressPipe.write.Reset();
     execError.write.Reset();
+    started.pid = child;
+    started.log = std::move(logPipe.read);
+    started.progress = std::move(progressPipe.read);
 
     int execErrno = 0;
     if (read(execError.read.Get(), &execErrno, sizeof execErrno) == static_cast<ssize_t>(sizeof execErrno)) {
         error = "Error: " + name + " could not be started (" + program + "): " + std::strerror(execErrno);
-    } else if (output.onStarted) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        g_child = 0;
+        started = Child();
+        return false;
+    }
+    return true;
+}
+
+// Reads the started child's output into the handlers until it has closed both pipes, and waits
+// for its end. A stop signal the engine receives ends it (SIGTERM, then SIGKILL after a grace).
+RunOutcome WatchChild(Child& started, const ChildOutput& output) {
+    RunOutcome outcome;
+    const pid_t child = started.pid;
+    if (output.onStarted) {
         output.onStarted();
     }
-
     bool logOpen = true;
     bool progressOpen = true;
     const int wakeRead = g_wakeReadFd;
     std::optional<std::chrono::steady_clock::time_point> stopSince;
     char buffer[16384];
     while (logOpen || progressOpen) {
-        pollfd fds[3] = {{logOpen ? logPipe.read.Get() : -1, POLLIN, 0},
-                         {progressOpen ? progressPipe.read.Get() : -1, POLLIN, 0},
+        pollfd fds[3] = {{logOpen ? started.log.Get() : -1, POLLIN, 0},
+                         {progressOpen ? started.progress.Get() : -1, POLLIN, 0},
                          {wakeRead, POLLIN, 0}};
         const int ready = poll(fds, 3, 100);
         if (ready < 0 && errno != EINTR) {
@@ -356,6 +409,7 @@ RunOutcome RunChild(const std::string& program, const std::string& name, const s
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     g_child = 0;
+    started = Child();
     if (WIFEXITED(status)) {
         outcome.exited = true;
         outcome.exitCode = WEXITSTATUS(status);
@@ -366,15 +420,165 @@ RunOutcome RunChild(const std::string& program, const std::string& name, const s
     return outcome;
 }
 
+RunOutcome RunChild(const std::string& program, const std::string& name, const std::vector<std::string>& args,
+                    const ChildOutput& output, std::string& error) {
+    Child child;
+    if (!StartChild(program, name, args, {}, -1, -1, child, error)) {
+        return {};
+    }
+    return WatchChild(child, output);
+}
+
 } // namespace
 
-RunOutcome RunFfmpeg(const std::string& program, const std::vector<std::string>& args, LogFilter& log,
-                     ProgressWriter& progress, std::string& error, const std::function<void()>& started) {
+namespace {
+
+// The library that holds FFmpeg before its start: beside the engine. Empty when it is not there,
+// or when its path cannot be named in LD_PRELOAD (which splits at blanks and colons).
+std::string HoldLibrary() {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0) {
+        return {};
+    }
+    const std::string exe(self, static_cast<std::size_t>(n));
+    const std::string library = exe.substr(0, exe.find_last_of('/') + 1) + "avcore-hold.so";
+    if (library.find_first_of(" :\t\n") != std::string::npos || access(library.c_str(), R_OK) != 0) {
+        return {};
+    }
+    return library;
+}
+
+} // namespace
+
+struct HeldFfmpeg::State {
+    std::string program;
+    Child child;
+    Fd control; // the engine's messages
+    Fd reply;   // the held program's answers
+    bool greeted = false;
+};
+
+void HeldFfmpeg::Start(const std::string& program) {
+    Release();
+    const std::string library = HoldLibrary();
+    if (program.empty() || library.empty()) {
+        return;
+    }
+    Pipe control, reply;
+    if (!MakePipe(control, 0) || !MakePipe(reply, 0)) {
+        return;
+    }
+    std::vector<std::string> env;
+    std::string preload = library;
+    for (char** e = environ; *e; ++e) {
+        const std::string_view entry(*e);
+        if (entry.rfind("LD_PRELOAD=", 0) == 0) {
+            if (entry.size() > 11) {
+                preload += ":" + std::string(entry.substr(11));
+            }
+        } else if (entry.rfind(std::string(hold::kVariable) + "=", 0) != 0) {
+            env.emplace_back(entry);
+        }
+    }
+    env.push_back("LD_PRELOAD=" + preload);
+    env.push_back(std::string(hold::kVariable) + "=1");
+    auto state = std::make_unique<State>();
+    state->program = program;
+    std::string error;
+    if (!StartChild(program, "FFmpeg", {std::begin(hold::kStandIns), std::end(hold::kStandIns)}, env,
+                    control.read.Get(), reply.write.Get(), state->child, error)) {
+        return;
+    }
+    state->control = std::move(control.write);
+    state->reply = std::move(reply.read);
+    state_ = std::move(state);
+}
+
+HeldFfmpeg::HeldFfmpeg() = default;
+
+HeldFfmpeg::~HeldFfmpeg() {
+    Release();
+}
+
+void HeldFfmpeg::Release() {
+    if (!state_) {
+        return;
+    }
+    // Its input ends: it leaves without having run. It is killed too, in case it does not listen.
+    state_->control.Reset();
+    kill(state_->child.pid, SIGKILL);
+    int status = 0;
+    while (waitpid(state_->child.pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (g_child == state_->child.pid) {
+        g_child = 0;
+    }
+    state_.reset();
+}
+
+bool HeldFfmpeg::Held() const {
+    return state_ != nullptr;
+}
+
+bool HeldFfmpeg::Greeted() {
+    if (!state_) {
+        return false;
+    }
+    char hello = 0;
+    if (!state_->greeted && (!hold::ReadAll(state_->reply.Get(), &hello, 1) || hello != 'H')) {
+        Release(); // the library did not take hold: the program has run with nothing to do
+        return false;
+    }
+    state_->greeted = true;
+    return true;
+}
+
+HeldFfmpeg::Reading HeldFfmpeg::Describe(const std::vector<std::string>& inputOptions,
+                                         const std::string& input, std::string& text) {
+    std::vector<std::string> request = inputOptions;
+    request.push_back(input);
+    if (!Greeted()) {
+        return Reading::NotHere;
+    }
+    char answer = 0;
+    if (hold::WriteMessage(state_->control.Get(), 'P', request) &&
+        hold::ReadAll(state_->reply.Get(), &answer, 1)) {
+        if (answer == 'F' && hold::ReadString(state_->reply.Get(), text)) {
+            return Reading::Read;
+        }
+        if (answer == 'E') {
+            return Reading::Unreadable;
+        }
+        if (answer == 'N') {
+            return Reading::NotHere;
+        }
+    }
+    // FFmpeg ended while it read the source (a file that makes it crash, say): the source is not
+    // read again in the engine, and the FFmpeg that converts will say what it finds.
+    Release();
+    return Reading::Unreadable;
+}
+
+RunOutcome RunFfmpeg(HeldFfmpeg& held, const std::string& program, const std::vector<std::string>& args,
+                     LogFilter& log, ProgressWriter& progress, std::string& error,
+                     const std::function<void()>& started) {
     ChildOutput output{[&log](std::string_view bytes) { log.Feed(bytes); },
                        [&progress](std::string_view bytes) { progress.Feed(bytes); },
                        [&progress](std::chrono::steady_clock::time_point now) { progress.Tick(now); },
                        started};
-    RunOutcome outcome = RunChild(program, "FFmpeg", args, output, error);
+    RunOutcome outcome;
+    if (held.Held() && held.state_->program == program && held.Greeted() &&
+        hold::WriteMessage(held.state_->control.Get(), 'A', args)) {
+        held.state_->control.Reset();
+        held.state_->reply.Reset();
+        Child child = std::move(held.state_->child);
+        held.state_.reset();
+        outcome = WatchChild(child, output);
+    } else {
+        held.Release();
+        outcome = RunChild(program, "FFmpeg", args, output, error);
+    }
     log.Finish();
     return outcome;
 }

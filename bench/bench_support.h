@@ -37,7 +37,8 @@ inline QString ProgramFolder(const QTemporaryDir& dir) {
     const QString bin = QStringLiteral(VARID_BIN_DIR);
     if (!CopyTree(bin + QStringLiteral("/langs"), prog + QStringLiteral("/langs")) ||
         !QFile::copy(bin + QStringLiteral("/varid-convert"), prog + QStringLiteral("/varid-convert")) ||
-        !QFile::copy(bin + QStringLiteral("/avcore.dll"), prog + QStringLiteral("/avcore.dll"))) {
+        !QFile::copy(bin + QStringLiteral("/avcore.dll"), prog + QStringLiteral("/avcore.dll")) ||
+        !QFile::copy(bin + QStringLiteral("/avcore-hold.so"), prog + QStringLiteral("/avcore-hold.so"))) {
         std::fprintf(stderr, "cannot set up a program folder from %s\n", qPrintable(bin));
         return {};
     }

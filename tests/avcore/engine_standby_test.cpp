@@ -1,7 +1,8 @@
 // An engine started ahead of its turn (VARID_AVCORE_STANDBY=1) reads its source and waits for the
-// converter's word on its standard input. Before that word it writes and says nothing, and it
-// leaves without a trace when its input ends or it is stopped; after it, it converts the source
-// as the source is then, not as it was when it was read ahead.
+// converter's word on its standard input, its FFmpeg already started and held before its own start.
+// Before that word it writes and says nothing, and it leaves without a trace (its FFmpeg included)
+// when its input ends or it is stopped; after it, it converts the source as the source is then,
+// not as it was when it was read ahead.
 #include "engine_fixture.h"
 
 #include "support/processes.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -70,19 +72,35 @@ class EngineStandBy : public EngineTest {
         return read;
     }
 
-    // Waits until the engine, its source read, waits for the word: it has no child left (not even
-    // one yet to be reaped) and sits in poll.
-    bool WaitUntilWaiting() {
+    // Waits until the engine, its source read, waits for the word: it has no child left but its
+    // held FFmpeg (not even one yet to be reaped) and sits in poll. byScript: the source is read
+    // by the test's FFprobe, which first waits for the test to hear from it.
+    bool WaitUntilWaiting(bool byScript = true) {
         const qint64 pid = engine_.processId();
         const auto waiting = [pid] {
             for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-                if (ReadProcStat(entry.toLongLong()).parent == pid) {
+                if (ReadProcStat(entry.toLongLong()).parent == pid && !IsFfmpeg(entry.toLongLong())) {
                     return false;
                 }
             }
             return InPoll(pid);
         };
-        return WaitUntilRead() && QTest::qWaitFor(waiting, kWaitMs);
+        return (!byScript || WaitUntilRead()) && QTest::qWaitFor(waiting, kWaitMs);
+    }
+
+    static bool IsFfmpeg(qint64 pid) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "ffmpeg";
+    }
+
+    // The engine's FFmpeg, held before its start: 0 when it has none.
+    static qint64 HeldFfmpeg(qint64 engine) {
+        const qint64 child = FindChildProcess(engine);
+        QFile wchan(QStringLiteral("/proc/%1/wchan").arg(child));
+        return child != 0 && IsFfmpeg(child) && wchan.open(QIODevice::ReadOnly) &&
+                       wchan.readAll().contains("pipe")
+                   ? child
+                   : 0;
     }
 
     // Whether the process sleeps in poll (the engine waiting for the word, or for FFmpeg's output).
@@ -110,7 +128,9 @@ TEST_F(EngineStandBy, WithoutGoItLeavesSilentlyAndWritesNothing) {
         SCOPED_TRACE(stopped ? "stopped" : "input ended");
         QFile::remove(mark_ + QStringLiteral(".once"));
         Start(Sources::Get().AudioVideo());
-        ASSERT_TRUE(WaitUntilRead());
+        ASSERT_TRUE(WaitUntilWaiting());
+        const qint64 ffmpeg = HeldFfmpeg(engine_.processId());
+        EXPECT_NE(ffmpeg, 0) << "FFmpeg is started and held while the engine waits";
         if (stopped) {
             kill(static_cast<pid_t>(engine_.processId()), SIGTERM);
         } else {
@@ -119,6 +139,7 @@ TEST_F(EngineStandBy, WithoutGoItLeavesSilentlyAndWritesNothing) {
         EXPECT_EQ(Finish(), stopped ? 128 + SIGTERM : 1);
         EXPECT_EQ(engine_.readAll(), QByteArray());
         EXPECT_EQ(WorkFiles(), QStringList());
+        EXPECT_FALSE(ffmpeg != 0 && ReadProcStat(ffmpeg).exists) << "the held FFmpeg went with the engine";
     }
 }
 
@@ -164,10 +185,14 @@ TEST_F(EngineStandBy, TheWordSaysWhetherAnExistingOutputMayBeReplaced) {
     }
 }
 
-// FFmpeg's libraries are in the engine only while it reads the source: not while it waits for its
-// turn, and not while FFmpeg converts (the engine's own end and FFmpeg's start stay light), whether
-// it read the source ahead of its turn or at it.
-TEST_F(EngineStandBy, FfmpegsLibrariesAreLoadedOnlyWhileTheSourceIsRead) {
+// The engine never loads FFmpeg's libraries itself: its FFmpeg, started held while the engine
+// decides what to convert, reads the source with the libraries it loads anyway, whether ahead of
+// the file's turn or at it. Without the library that holds FFmpeg beside it, the engine reads the
+// source itself and converts as well.
+TEST_F(EngineStandBy, FfmpegReadsTheSourceForTheEngine) {
+    QTemporaryDir alone;
+    const QString bare = alone.filePath(QStringLiteral("avcore.dll"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VARID_BIN_DIR "/avcore.dll"), bare));
     for (const bool ahead : {true, false}) {
         SCOPED_TRACE(ahead ? "read ahead" : "read at its turn");
         QFile::remove(Output());
@@ -181,10 +206,6 @@ TEST_F(EngineStandBy, FfmpegsLibrariesAreLoadedOnlyWhileTheSourceIsRead) {
                       EngineArgs(Sources::Get().AudioVideo(), kOptions, Output()));
         ASSERT_TRUE(engine_.waitForStarted());
         const qint64 pid = engine_.processId();
-        const auto isFfmpeg = [](qint64 child) {
-            QFile comm(QStringLiteral("/proc/%1/comm").arg(child));
-            return comm.open(QIODevice::ReadOnly) && comm.readAll().trimmed() == "ffmpeg";
-        };
         const auto inPoll = [pid] { return InPoll(pid); };
         const auto mapsCodecs = [pid] {
             QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
@@ -192,22 +213,33 @@ TEST_F(EngineStandBy, FfmpegsLibrariesAreLoadedOnlyWhileTheSourceIsRead) {
         };
 
         if (ahead) {
-            // Waiting for its turn: the source was read in this process (there is no child), and
-            // the libraries are gone again.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return FindChildProcess(pid) == 0 && inPoll(); }, kWaitMs));
+            // Waiting for its turn, the source read: its FFmpeg is held, nothing is written.
+            ASSERT_TRUE(WaitUntilWaiting(false));
+            EXPECT_NE(HeldFfmpeg(pid), 0);
+            EXPECT_EQ(WorkFiles(), QStringList());
             EXPECT_FALSE(mapsCodecs());
             engine_.write("g");
         }
-        // Converting: FFmpeg is held still as soon as it runs; the engine in poll then reads it.
+        // Converting: FFmpeg is held still while it runs; the engine in poll then reads it.
         qint64 ffmpeg = 0;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return (ffmpeg = FindChildProcess(pid)) != 0 && isFfmpeg(ffmpeg); },
-                                    kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return (ffmpeg = FindChildProcess(pid)) != 0 && IsFfmpeg(ffmpeg) && inPoll(); }, kWaitMs));
         kill(static_cast<pid_t>(ffmpeg), SIGSTOP);
-        ASSERT_TRUE(QTest::qWaitFor(inPoll, kWaitMs));
         EXPECT_FALSE(mapsCodecs());
         kill(static_cast<pid_t>(ffmpeg), SIGCONT);
         EXPECT_EQ(Finish(), 0);
     }
+
+    const QString plain = Out(QStringLiteral("plain.avi"));
+    QProcess single;
+    single.setProcessChannelMode(QProcess::MergedChannels);
+    single.start(bare, EngineArgs(Sources::Get().AudioVideo(), kOptions, plain));
+    single.closeWriteChannel();
+    ASSERT_TRUE(single.waitForFinished(kWaitMs));
+    ASSERT_EQ(single.exitCode(), 0) << single.readAll().toStdString();
+    const ProbedFile out = Probe(plain);
+    ASSERT_TRUE(out.ok);
+    EXPECT_TRUE(out.Film() && out.Sound());
 }
 
 // Read ahead as a sound file, replaced by a film before go: the conversion is planned for the

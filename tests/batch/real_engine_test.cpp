@@ -79,7 +79,7 @@ QString FrameRateOf(const QString& path) {
 
 TEST(RealEngine, ConvertsAndBooksThroughTheDriver) {
     TProgramFolder prog;
-    ASSERT_TRUE(prog.copyExecutable(QStringLiteral("avcore.dll")));
+    ASSERT_TRUE(prog.copyEngine());
     QTemporaryDir work;
     const QString damaged = work.filePath(QStringLiteral("damaged.mkv"));
     ASSERT_TRUE(WriteCutCopy(QStringLiteral(VARID_MEDIA_DIR "/again.mkv"), damaged, 2000));
@@ -115,7 +115,7 @@ TEST(RealEngine, ConvertsAndBooksThroughTheDriver) {
 // converted sources are.
 TEST(RealEngine, TruncatedSourceIsBookedFailedAndKept) {
     TProgramFolder prog;
-    ASSERT_TRUE(prog.copyExecutable(QStringLiteral("avcore.dll")));
+    ASSERT_TRUE(prog.copyEngine());
     QTemporaryDir work;
     const QString truncated = work.filePath(QStringLiteral("truncated.mp4"));
     const QString sample = QStringLiteral(VARID_MEDIA_DIR "/rabbit320.mp4");
@@ -149,7 +149,7 @@ TEST(RealEngine, TruncatedSourceIsBookedFailedAndKept) {
 // second is dropped and the second and third files convert with the profile as changed.
 TEST(RealEngine, TheNextFileIsReadAheadOnlyForTheProfileAsStoredAtItsStart) {
     TProgramFolder prog;
-    ASSERT_TRUE(prog.copyExecutable(QStringLiteral("avcore.dll")));
+    ASSERT_TRUE(prog.copyEngine());
     QTemporaryDir work;
     TFakeQueue queue;
     for (const char* name : {"a.mkv", "b.mkv", "c.mkv"}) {

@@ -23,7 +23,7 @@ class TCliFixture : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(prog.isValid());
         ASSERT_TRUE(prog.copyExecutable(QStringLiteral("varid-convert")));
-        ASSERT_TRUE(prog.copyExecutable(QStringLiteral("avcore.dll")));
+        ASSERT_TRUE(prog.copyEngine());
     }
     TCliResult convert(const QStringList& args, const QProcessEnvironment& env = {}) {
         QProcess p;

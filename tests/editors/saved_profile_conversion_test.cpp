@@ -16,7 +16,7 @@ class SavedProfileConversionTest : public EditorTest {
     void SetUp() override {
         EditorTest::SetUp();
         ASSERT_TRUE(folder.copyExecutable(S("varid-convert")));
-        ASSERT_TRUE(folder.copyExecutable(S("avcore.dll")));
+        ASSERT_TRUE(folder.copyEngine());
     }
     // Stores the controls into the format's Default profile file.
     void SaveDefault(TEditorModel& model, int format) {

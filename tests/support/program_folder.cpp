@@ -38,6 +38,10 @@ bool TProgramFolder::copyExecutable(const QString& name) const {
            QFile::setPermissions(to, QFile::permissions(from) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 }
 
+bool TProgramFolder::copyEngine() const {
+    return copyExecutable(QStringLiteral("avcore.dll")) && copyExecutable(QStringLiteral("avcore-hold.so"));
+}
+
 bool TProgramFolder::writeFile(const QString& relative, const QByteArray& content) const {
     const QString target = file(relative);
     QDir().mkpath(QFileInfo(target).absolutePath());

@@ -21,6 +21,8 @@ class TProgramFolder {
 
     // Copies an executable (e.g. "avcore.dll") from the build's program folder; false when missing.
     bool copyExecutable(const QString& name) const;
+    // Copies the engine: avcore.dll and the library it starts FFmpeg with.
+    bool copyEngine() const;
     // Writes a text file (UTF-8) below the folder, creating its parent folders.
     bool writeFile(const QString& relative, const QByteArray& content) const;
     QByteArray readFile(const QString& relative) const;

@@ -14,7 +14,7 @@
 namespace {
 
 TEST_F(MainFixture, AnUnreadableNameFromTheAddDialogConvertsAndItsRealFileIsDeleted) {
-    ASSERT_TRUE(folder.copyExecutable(QStringLiteral("avcore.dll")));
+    ASSERT_TRUE(folder.copyEngine());
     const QString out = folder.file(QStringLiteral("out"));
     ASSERT_TRUE(QDir().mkpath(out));
     ASSERT_TRUE(folder.writeFile(QStringLiteral("options.ini"),
