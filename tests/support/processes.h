@@ -37,9 +37,12 @@ inline bool ProcessRunning(qint64 pid) {
     return stat.exists && stat.state != 'Z' && stat.state != 'X';
 }
 
-// The running children of parent.
+// The running children of parent. None for no process (a QProcess that has ended gives 0 as its
+// id; the processes the kernel started itself have 0 as their parent).
 inline QList<qint64> ChildProcesses(qint64 parent) {
     QList<qint64> children;
+    if (parent <= 0)
+        return children;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool number = false;
         const qint64 pid = entry.toLongLong(&number);
