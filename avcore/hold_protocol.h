@@ -27,10 +27,12 @@ inline constexpr int kReplyFd = 5;
 // before them (a script's interpreter names the script there) stay in front of those it is given.
 inline constexpr const char* kStandIns[] = {"-hide_banner", "-loglevel", "quiet", "-version"};
 
-inline bool WriteAll(int fd, const void* data, std::size_t size) {
-    const auto* bytes = static_cast<const char*>(data);
+// Moves all `size` bytes with `transfer` (read or write), past interruptions; false at an error or
+// at the end of the input.
+template <typename Byte, typename Transfer>
+bool TransferAll(int fd, Byte* bytes, std::size_t size, Transfer transfer) {
     while (size > 0) {
-        const ssize_t n = ::write(fd, bytes, size);
+        const ssize_t n = transfer(fd, bytes, size);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -43,20 +45,12 @@ inline bool WriteAll(int fd, const void* data, std::size_t size) {
     return true;
 }
 
+inline bool WriteAll(int fd, const void* data, std::size_t size) {
+    return TransferAll(fd, static_cast<const char*>(data), size, ::write);
+}
+
 inline bool ReadAll(int fd, void* data, std::size_t size) {
-    auto* bytes = static_cast<char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::read(fd, bytes, size);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        bytes += n;
-        size -= static_cast<std::size_t>(n);
-    }
-    return true;
+    return TransferAll(fd, static_cast<char*>(data), size, ::read);
 }
 
 inline bool WriteString(int fd, const std::string& text) {
