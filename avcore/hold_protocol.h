@@ -26,6 +26,9 @@ inline constexpr int kReplyFd = 5;
 // loads no libraries), they let it end at once, writing nothing. The held program's own arguments
 // before them (a script's interpreter names the script there) stay in front of those it is given.
 inline constexpr const char* kStandIns[] = {"-hide_banner", "-loglevel", "quiet", "-version"};
+// Blanks after the held program's name: room for the arguments it is given, so that the process
+// list (ps, top) shows what it converts rather than the stand-ins. Longer command lines show cut.
+inline constexpr std::size_t kCommandRoom = 4096;
 
 // Moves all `size` bytes with `transfer` (read or write), past interruptions; false at an error or
 // at the end of the input.

@@ -282,10 +282,11 @@ struct Child {
 };
 
 // Starts the program; false with error set when it could not be started. envp (when not empty) is
-// its environment; holdControl and holdReply, when given, are the ends of the hold pipes it gets.
+// its environment; holdControl and holdReply, when given, are the ends of the hold pipes it gets,
+// and room is the number of blanks after its name.
 bool StartChild(const std::string& program, const std::string& name, const std::vector<std::string>& args,
-                const std::vector<std::string>& envp, int holdControl, int holdReply, Child& started,
-                std::string& error) {
+                const std::vector<std::string>& envp, int holdControl, int holdReply, std::size_t room,
+                Child& started, std::string& error) {
     Pipe logPipe, progressPipe, execError;
     Fd nullFd(open("/dev/null", O_RDONLY | O_CLOEXEC));
     if (nullFd.Get() < 0 || !MakePipe(logPipe, 0) || !MakePipe(progressPipe, 0) || !MakePipe(execError, 0)) {
@@ -293,7 +294,7 @@ bool StartChild(const std::string& program, const std::string& name, const std::
         return false;
     }
     std::vector<char*> argv;
-    std::string argv0 = program.substr(program.find_last_of('/') + 1);
+    std::string argv0 = program.substr(program.find_last_of('/') + 1) + std::string(room, ' ');
     argv.push_back(argv0.data());
     std::vector<std::string> copies = args;
     for (auto& a : copies) {
@@ -423,7 +424,7 @@ RunOutcome WatchChild(Child& started, const ChildOutput& output) {
 RunOutcome RunChild(const std::string& program, const std::string& name, const std::vector<std::string>& args,
                     const ChildOutput& output, std::string& error) {
     Child child;
-    if (!StartChild(program, name, args, {}, -1, -1, child, error)) {
+    if (!StartChild(program, name, args, {}, -1, -1, 0, child, error)) {
         return {};
     }
     return WatchChild(child, output);
@@ -487,7 +488,7 @@ void HeldFfmpeg::Start(const std::string& program) {
     state->program = program;
     std::string error;
     if (!StartChild(program, "FFmpeg", {std::begin(hold::kStandIns), std::end(hold::kStandIns)}, env,
-                    control.read.Get(), reply.write.Get(), state->child, error)) {
+                    control.read.Get(), reply.write.Get(), hold::kCommandRoom, state->child, error)) {
         return;
     }
     state->control = std::move(control.write);

@@ -73,6 +73,29 @@ bool AwaitArguments(std::vector<std::string>& arguments) {
     }
 }
 
+// Writes the given arguments over the program's original ones, where the process list reads
+// them (/proc/PID/cmdline): separated by nul bytes as the kernel put them, cut at the end of the
+// original arguments, which the engine made room for after the program's name. Nothing is written
+// when the original arguments do not lie one after another.
+void ShowArguments(int argc, char** argv, char* const* shown, std::size_t count) {
+    char* const start = argv[0];
+    char* end = start;
+    for (int i = 0; i < argc; ++i) {
+        if (argv[i] != end) {
+            return;
+        }
+        end += std::strlen(argv[i]) + 1;
+    }
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text.append(shown[i]).push_back('\0');
+    }
+    const auto room = static_cast<std::size_t>(end - start);
+    const std::size_t length = std::min(text.size(), room - 1);
+    std::memcpy(start, text.data(), length);
+    std::memset(start + length, 0, room - length);
+}
+
 } // namespace
 
 // The C library calls this with the program's main function before anything of the program runs;
@@ -112,12 +135,18 @@ extern "C" __attribute__((visibility("default"))) int __libc_start_main(MainFunc
     if (!args) {
         _exit(127);
     }
-    std::copy(argv, argv + kept, args);
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        args[kept + i] = strdup(arguments[i].c_str());
-        if (!args[kept + i]) {
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string argument =
+            i < static_cast<std::size_t>(kept) ? std::string(argv[i]) : arguments[i - kept];
+        if (i == 0) {
+            // The program's name without the room made after it.
+            argument.erase(argument.find_last_not_of(' ') + 1);
+        }
+        args[i] = strdup(argument.c_str());
+        if (!args[i]) {
             _exit(127);
         }
     }
+    ShowArguments(argc, argv, args, count);
     return real(main, static_cast<int>(count), args, init, fini, rtldFini, stackEnd);
 }
