@@ -47,7 +47,8 @@ class EngineStop : public EngineTest {
     }
 
     // Starts a conversion that cannot finish: its input is a named pipe nobody writes, so FFmpeg
-    // waits in it until it is ended. Returns FFmpeg's pid.
+    // waits in it until it is ended. Returns FFmpeg's pid once it runs with the engine's arguments
+    // and the engine's temporary file exists.
     qint64 StartStuckConversion() {
         const QString fifo = Fifo();
         if (fifo.isEmpty()) {
@@ -59,10 +60,16 @@ class EngineStop : public EngineTest {
         if (!engine_.waitForStarted()) {
             return 0;
         }
+        const QByteArray input = "file:" + QFile::encodeName(fifo);
         qint64 ffmpeg = 0;
-        [[maybe_unused]] const bool found =
-            QTest::qWaitFor([&] { return (ffmpeg = FindChildProcess(engine_.processId())) != 0; }, kWaitMs);
-        return ffmpeg;
+        const bool running = QTest::qWaitFor(
+            [&] {
+                ffmpeg = FindChildProcess(engine_.processId());
+                return ffmpeg != 0 && ShownArguments(ffmpeg).contains(input) &&
+                       Temporaries(dir_.path()).size() == 1;
+            },
+            kWaitMs);
+        return running ? ffmpeg : 0;
     }
 
     // Writes bytes into the pipe fd as FFmpeg reads them (a full pipe takes more only as FFmpeg

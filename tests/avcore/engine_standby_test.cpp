@@ -222,21 +222,17 @@ TEST_F(EngineStandBy, FfmpegReadsTheSourceForTheEngine) {
         }
         // Converting: FFmpeg is held still while it runs; the engine in poll then reads it. The
         // process list shows what FFmpeg converts, not the arguments it was held with.
-        const auto shown = [](qint64 process) {
-            QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(process));
-            return cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().split('\0') : QList<QByteArray>();
-        };
         const QByteArray input = "file:" + QFile::encodeName(Sources::Get().AudioVideo());
         qint64 ffmpeg = 0;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return (ffmpeg = FindChildProcess(pid)) != 0 && IsFfmpeg(ffmpeg) && inPoll() &&
-                       shown(ffmpeg).contains(input);
+                       ShownArguments(ffmpeg).contains(input);
             },
             kWaitMs));
         kill(static_cast<pid_t>(ffmpeg), SIGSTOP);
         EXPECT_FALSE(mapsCodecs());
-        EXPECT_FALSE(shown(ffmpeg).contains("-version"));
+        EXPECT_FALSE(ShownArguments(ffmpeg).contains("-version"));
         kill(static_cast<pid_t>(ffmpeg), SIGCONT);
         EXPECT_EQ(Finish(), 0);
     }

@@ -56,3 +56,10 @@ inline QList<qint64> ChildProcesses(qint64 parent) {
 inline qint64 FindChildProcess(qint64 parent) {
     return ChildProcesses(parent).value(0);
 }
+
+// The process's arguments as the process list shows them (/proc/<pid>/cmdline). An FFmpeg that
+// the engine started ahead of its arguments shows them only once it has them.
+inline QList<QByteArray> ShownArguments(qint64 pid) {
+    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return cmdline.open(QIODevice::ReadOnly) ? cmdline.readAll().split('\0') : QList<QByteArray>();
+}
