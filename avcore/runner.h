@@ -40,8 +40,8 @@ bool GoArrived();
 
 // FFmpeg started before its arguments are known: it loads its libraries while the engine reads
 // the source and decides what to convert, then waits before its own start (avcore-hold.so). It
-// touches no file and writes nothing until RunFfmpeg gives it its arguments; a held FFmpeg that
-// never gets them is ended, without having run, when this goes.
+// writes nothing until RunFfmpeg gives it its arguments, and reads only the source Describe names;
+// a held FFmpeg that never gets them is ended, without having run, when this goes.
 class HeldFfmpeg {
   public:
     HeldFfmpeg();
