@@ -76,12 +76,7 @@ std::string TemporaryName(const std::string& outputName, std::size_t maxName) {
     }
     const std::string tail = kMarker + std::to_string(getpid()) + "-" + RandomLetters() + extension;
     // The temporary name must fit where the output's name fits.
-    // Appended rather than put in front of a temporary string, which GCC 12 at -O3 falsely
-    // reports as overlapping copies (-Wrestrict), failing a Release build.
-    std::string name = ".";
-    name += CutUtf8(stem, maxName > tail.size() + 1 ? maxName - 1 - tail.size() : 0);
-    name += tail;
-    return name;
+    return "." + CutUtf8(stem, maxName > tail.size() + 1 ? maxName - 1 - tail.size() : 0) + tail;
 }
 
 // The engine pid in a name of ours, or 0 when the name is not one of our temporary names.

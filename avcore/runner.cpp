@@ -476,8 +476,7 @@ void HeldFfmpeg::Start(const std::string& program) {
         const std::string_view entry(*e);
         if (entry.rfind("LD_PRELOAD=", 0) == 0) {
             if (entry.size() > 11) {
-                // Appended: GCC 12 at -O3 falsely reports ":" put in front of a temporary string.
-                preload.append(":").append(entry.substr(11));
+                preload += ":" + std::string(entry.substr(11));
             }
         } else if (entry.rfind(std::string(hold::kVariable) + "=", 0) != 0) {
             env.emplace_back(entry);

@@ -363,11 +363,9 @@ class Translator {
         // The fps filter states the still's rate to the encoder too, which would otherwise take the
         // picture stream's own (90000 for a cover in an MP3): more than some encoders accept at all.
         const std::string rate = target_ ? RatioText(target_->frameRate) : MadePictureRate();
-        // Appended: GCC 12 at -O3 falsely reports a text put in front of a temporary string.
-        std::string still = "[";
-        still += StreamSpec(r_.start.empty() ? 0 : 1, source);
-        still += "]loop=loop=-1:size=1:start=0,setpts=N/((" + rate + ")*TB),fps=" + rate +
-                 LengthFilter("trim", facts_->LengthOf(facts_->Sound()));
+        const std::string still = "[" + StreamSpec(r_.start.empty() ? 0 : 1, source) +
+                                  "]loop=loop=-1:size=1:start=0,setpts=N/((" + rate + ")*TB),fps=" + rate +
+                                  LengthFilter("trim", facts_->LengthOf(facts_->Sound()));
         Add({"-filter_complex", still + "," + fit.Filters() + "[still]"});
     }
 
