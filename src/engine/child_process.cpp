@@ -1,8 +1,8 @@
 #include "engine/child_process.h"
 
 #include "app/errors.h"
+#include "process/spawn.h"
 
-#include <QByteArrayList>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -11,14 +11,9 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sched.h>
-#include <sys/prctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -64,32 +59,19 @@ QString ResolveProgram(const QString& program) {
     return QStandardPaths::findExecutable(program);
 }
 
-// The step of the child's start that failed, reported with its errno.
-enum class TStartStep : int { Setup, Directory, Exec };
-
-struct TStartFailure {
-    TStartStep step;
-    int error;
-};
-
-[[noreturn]] void ReportChildFailure(int errorPipe, TStartStep step, int error) {
-    const TStartFailure failure{step, error};
-    while (write(errorPipe, &failure, sizeof failure) < 0 && errno == EINTR) {
-    }
-    _exit(127);
-}
-
 // "Error creating process : " + errno, and the cause in plain words.
-[[noreturn]] void FailToStart(TStartStep step, int error, const QString& program, const QString& directory) {
+[[noreturn]] void FailToStart(varid::process::SpawnStep step, int error, const QString& program,
+                              const QString& directory) {
+    using varid::process::SpawnStep;
     QString cause;
-    if (step == TStartStep::Directory) {
+    if (step == SpawnStep::Directory) {
         cause = QStringLiteral("the working folder \"%1\" cannot be entered: %2")
                     .arg(directory, QString::fromLocal8Bit(strerror(error)));
-    } else if (step == TStartStep::Exec && error == EACCES) {
+    } else if (step == SpawnStep::Exec && error == EACCES) {
         cause = QStringLiteral("the program \"%1\" may not be run: it is not executable, or its file "
                                "system does not allow programs")
                     .arg(program);
-    } else if (step == TStartStep::Exec && error == ENOEXEC) {
+    } else if (step == SpawnStep::Exec && error == ENOEXEC) {
         cause = QStringLiteral("the file \"%1\" is not a program this system can run").arg(program);
     } else if (error == ENOENT) {
         cause = QStringLiteral("the program \"%1\" does not exist").arg(program);
@@ -98,54 +80,6 @@ struct TStartFailure {
                     .arg(program, QString::fromLocal8Bit(strerror(error)));
     }
     throw EVaridError(QStringLiteral("Error creating process : %1 (%2)").arg(error).arg(cause));
-}
-
-// The child's half, between fork and exec: only async-signal-safe calls. Reports the errno of a
-// failure through the error pipe and ends.
-[[noreturn]] void RunChild(pid_t parent, int in, int out, int err, int errorPipe, int priority,
-                           const char* directory, const char* path, char* const* argv, char* const* envp) {
-    setpgid(0, 0);
-    // The child is told to stop when we die, however we die, with a signal it can act on (the
-    // engine then stops FFmpeg and removes its temporary file). Had we died already, it ends now.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
-    if (getppid() != parent)
-        _exit(127);
-    // Signal dispositions set to ignore and the thread's signal mask survive exec: start clean.
-    sigset_t none;
-    sigemptyset(&none);
-    pthread_sigmask(SIG_SETMASK, &none, nullptr);
-    struct sigaction dflt {};
-    dflt.sa_handler = SIG_DFL;
-    for (int sig = 1; sig < NSIG; ++sig)
-        if (sig != SIGKILL && sig != SIGSTOP)
-            sigaction(sig, &dflt, nullptr);
-    if (dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
-        ReportChildFailure(errorPipe, TStartStep::Setup, errno);
-    // Best effort: without the right to raise priority the child runs at ours.
-    switch (priority) {
-    case ppIdle: {
-        setpriority(PRIO_PROCESS, 0, 19);
-        sched_param param{};
-        sched_setscheduler(0, SCHED_IDLE, &param);
-        break;
-    }
-    case ppHigh:
-        setpriority(PRIO_PROCESS, 0, -5);
-        break;
-    case ppRealTime:
-        setpriority(PRIO_PROCESS, 0, -10);
-        break;
-    default:
-        break;
-    }
-    if (directory && chdir(directory) != 0)
-        ReportChildFailure(errorPipe, TStartStep::Directory, errno);
-    // Descriptors someone opened without close-on-exec stay ours.
-    if (errorPipe > STDERR_FILENO + 1)
-        close_range(STDERR_FILENO + 1, static_cast<unsigned>(errorPipe) - 1, 0);
-    close_range(static_cast<unsigned>(errorPipe) + 1, ~0U, 0);
-    execve(path, argv, envp);
-    ReportChildFailure(errorPipe, TStartStep::Exec, errno);
 }
 
 } // namespace
@@ -161,61 +95,49 @@ TChildProcess StartChildProcess(const TChildRequest& request) {
 
     const QString path = ResolveProgram(request.program);
     if (path.isEmpty())
-        FailToStart(TStartStep::Exec, ENOENT, request.program, {});
+        FailToStart(varid::process::SpawnStep::Exec, ENOENT, request.program, {});
 
-    // Everything the child needs is prepared here: after fork it may not allocate.
-    const QByteArray pathBytes = QFile::encodeName(path);
-    QByteArrayList argBytes;
+    varid::process::SpawnRequest spawn;
+    spawn.path = QFile::encodeName(path).toStdString();
     for (const QString& a : request.arguments)
-        argBytes << QFile::encodeName(a);
-    std::vector<char*> argv;
-    for (QByteArray& a : argBytes)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    QByteArrayList envBytes;
-    std::vector<char*> envp;
+        spawn.argv.push_back(QFile::encodeName(a).toStdString());
     if (request.environment) {
+        spawn.environment.emplace();
         for (const QString& e : *request.environment)
-            envBytes << e.toLocal8Bit();
-        for (QByteArray& e : envBytes)
-            envp.push_back(e.data());
-        envp.push_back(nullptr);
+            spawn.environment->push_back(e.toLocal8Bit().toStdString());
     }
-    const QByteArray directory = QFile::encodeName(request.workingDirectory.trimmed());
-
-    int errorFds[2];
-    if (pipe2(errorFds, O_CLOEXEC) != 0)
-        Fail("Error creating process : ", errno);
-    TUniqueFd errorRead(errorFds[0]);
-    TUniqueFd errorWrite(errorFds[1]);
-
-    const pid_t parent = getpid();
-    const pid_t pid = fork();
-    if (pid < 0)
-        Fail("Error creating process : ", errno);
-    if (pid == 0)
-        RunChild(parent, in.read.get(), out.write.get(), err.write.get(), errorWrite.get(), request.priority,
-                 directory.isEmpty() ? nullptr : directory.constData(), pathBytes.constData(), argv.data(),
-                 request.environment ? envp.data() : environ);
-
-    // Also from here, so that the group exists before anyone can signal it.
-    setpgid(pid, pid);
-    errorWrite.reset();
+    spawn.descriptors = {
+        {in.read.get(), STDIN_FILENO}, {out.write.get(), STDOUT_FILENO}, {err.write.get(), STDERR_FILENO}};
+    spawn.ownGroup = true;
+    // The child is told to stop when we die, however we die, with a signal it can act on (the
+    // engine then stops FFmpeg and removes its temporary file).
+    spawn.deathSignal = SIGTERM;
+    switch (request.priority) {
+    case ppIdle:
+        spawn.priority = varid::process::Priority::Idle;
+        break;
+    case ppHigh:
+        spawn.priority = varid::process::Priority::High;
+        break;
+    case ppRealTime:
+        spawn.priority = varid::process::Priority::RealTime;
+        break;
+    default:
+        break;
+    }
+    spawn.directory = QFile::encodeName(request.workingDirectory.trimmed()).toStdString();
+    const varid::process::SpawnResult started = varid::process::Spawn(spawn);
+    if (!started.Started()) {
+        if (started.step == varid::process::SpawnStep::Prepare ||
+            started.step == varid::process::SpawnStep::Fork)
+            Fail("Error creating process : ", started.error);
+        FailToStart(started.step, started.error, path, request.workingDirectory.trimmed());
+    }
     in.read.reset();
     out.write.reset();
     err.write.reset();
 
-    // The error pipe closes on a successful exec, or carries the failed step and its errno.
-    TStartFailure failure{};
-    ssize_t got;
-    while ((got = read(errorRead.get(), &failure, sizeof failure)) < 0 && errno == EINTR) {
-    }
-    if (got == static_cast<ssize_t>(sizeof failure)) {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        FailToStart(failure.step, failure.error, path, request.workingDirectory.trimmed());
-    }
-
+    const pid_t pid = started.pid;
     TChildProcess child;
     child.pid = pid;
     child.stdinWrite = std::move(in.write);
