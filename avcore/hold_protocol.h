@@ -12,12 +12,15 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace avcore::hold {
 
-// The environment variable that names the two descriptors ("control,reply") in the held program.
+// The environment variable that tells the held program it is held: its value is the identity of
+// the two pipes the engine made for this start (Token), so that a program that finds the
+// variable but not those pipes at kControlFd and kReplyFd knows it is not the engine's.
 inline constexpr const char* kVariable = "VARID_HOLD";
 // The descriptor numbers the held program finds them at.
 inline constexpr int kControlFd = 4;
@@ -29,6 +32,12 @@ inline constexpr const char* kStandIns[] = {"-hide_banner", "-loglevel", "quiet"
 // Blanks after the held program's name: room for the arguments it is given, so that the process
 // list (ps, top) shows what it converts rather than the stand-ins. Longer command lines show cut.
 inline constexpr std::size_t kCommandRoom = 4096;
+
+// The identity of the two pipes, as VARID_HOLD carries it: "device:inode,device:inode".
+inline std::string Token(const struct stat& control, const struct stat& reply) {
+    return std::to_string(control.st_dev) + ":" + std::to_string(control.st_ino) + "," +
+           std::to_string(reply.st_dev) + ":" + std::to_string(reply.st_ino);
+}
 
 // Moves all `size` bytes with `transfer` (read or write), past interruptions; false at an error or
 // at the end of the input.

@@ -1,6 +1,8 @@
 // avcore.dll: the converter's encoder engine. It takes the converter's command line
 // ("-p CODE -i INPUT options... OUTPUT"), converts with FFmpeg and reports in the line shapes the
 // converter reads: the input, output and duration lines, progress lines, and "Error..." lines.
+#include "child.h"
+#include "held_ffmpeg.h"
 #include "input_formats.h"
 #include "log_filter.h"
 #include "output_file.h"
@@ -8,8 +10,8 @@
 #include "probe.h"
 #include "progress.h"
 #include "request.h"
-#include "runner.h"
 #include "source.h"
+#include "stop_signals.h"
 #include "translate.h"
 
 #include <csignal>
@@ -81,6 +83,24 @@ std::optional<avcore::SourceFacts> DescribeSource(avcore::HeldFfmpeg& held, cons
         }
     }
     return text ? avcore::ParseProbe(*text) : std::nullopt;
+}
+
+// "" when the program named in the variable can be run (or none is named), else the error that
+// names it.
+std::string ChosenProgramError(const char* variable) {
+    const char* chosen = std::getenv(variable);
+    if (!chosen || !*chosen || !avcore::FindProgram(chosen).empty()) {
+        return {};
+    }
+    const std::string named = chosen;
+    struct stat st {};
+    if (named.find('/') == std::string::npos) {
+        return "Error: the program " + named + " named in " + variable + " was not found on the PATH";
+    }
+    if (stat(named.c_str(), &st) != 0) {
+        return "Error: the program '" + named + "' named in " + variable + " does not exist";
+    }
+    return "Error: the program '" + named + "' named in " + variable + " is not an executable file";
 }
 
 bool EnvironmentSays(const char* name) {
@@ -188,9 +208,18 @@ int main(int argc, char** argv) {
 
     const bool dryRun = EnvironmentSays("VARID_AVCORE_DRY_RUN");
     const std::string ffmpeg = FindFfmpeg();
-    if (ffmpeg.empty() && !dryRun) {
-        return Fail(
-            "Error: FFmpeg was not found; install the ffmpeg package or name the program in VARID_FFMPEG");
+    if (!dryRun) {
+        // A program the user named that is not there is named back, rather than sought elsewhere.
+        for (const char* variable : {"VARID_FFMPEG", "VARID_FFPROBE"}) {
+            error = ChosenProgramError(variable);
+            if (!error.empty()) {
+                return Fail(error);
+            }
+        }
+        if (ffmpeg.empty()) {
+            return Fail("Error: FFmpeg was not found; install the ffmpeg package or name the program in "
+                        "VARID_FFMPEG");
+        }
     }
     if (!dryRun && !held.Held()) {
         held.Start(ffmpeg);
@@ -232,6 +261,13 @@ int main(int argc, char** argv) {
     };
     ConversionFacts facts{input.mediaFile,    request->output, request->noVideo, request->noAudio, {}, {},
                           plan.expectedLength};
+    if (const char* chosen = std::getenv("VARID_FFMPEG"); chosen && *chosen) {
+        facts.program = ffmpeg;
+    }
+    if (const StreamFacts* film = source ? source->Film() : nullptr;
+        film && film->frameRate > 0 && !request->noVideo) {
+        facts.frameSeconds = 1 / film->frameRate;
+    }
     if (!request->start.empty()) {
         facts.start = ParseTimeText(request->start);
     }

@@ -7,12 +7,16 @@
 #include "../libav_reading.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -20,16 +24,57 @@ namespace {
 using MainFunction = int (*)(int, char**, char**);
 using StartMain = int (*)(MainFunction, int, char**, void (*)(), void (*)(), void (*)(), void*);
 
-// The rest of LD_PRELOAD after this library, or nothing: the program's own children do not get it.
-void ForgetPreload() {
-    unsetenv(avcore::hold::kVariable);
-    const char* preload = std::getenv("LD_PRELOAD");
-    const char* rest = preload ? std::strpbrk(preload, ": ") : nullptr;
-    if (rest && rest[1] != '\0') {
-        setenv("LD_PRELOAD", std::string(rest + 1).c_str(), 1);
-    } else {
-        unsetenv("LD_PRELOAD");
+// The library's own entry in LD_PRELOAD: the engine puts it first.
+bool IsThisLibrary(std::string_view entry) {
+    constexpr std::string_view name = "/avcore-hold.so";
+    return entry.size() >= name.size() && entry.substr(entry.size() - name.size()) == name;
+}
+
+// Takes the hold's traces out of the process environment before the program runs: VARID_HOLD,
+// and this library at the front of LD_PRELOAD (a user's own preloads after it stay). The array
+// `environ` and its strings are edited in place: getenv, setenv and unsetenv may be the program's
+// own (bash brings its own, which do not reach the real environment before its main runs), and
+// whatever the program starts must not load the hold again. Returns VARID_HOLD's value, copied,
+// or nothing when it was not set.
+std::optional<std::string> TakeHoldVariable() {
+    if (!environ) {
+        return std::nullopt;
     }
+    const std::string_view prefix = std::string_view(avcore::hold::kVariable);
+    std::optional<std::string> value;
+    char** kept = environ;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text(*entry);
+        if (text.size() > prefix.size() && text.substr(0, prefix.size()) == prefix &&
+            text[prefix.size()] == '=') {
+            value = std::string(text.substr(prefix.size() + 1));
+            continue;
+        }
+        if (text.substr(0, 11) == "LD_PRELOAD=") {
+            char* list = *entry + 11;
+            const std::size_t first = std::strcspn(list, ": ");
+            if (IsThisLibrary(std::string_view(list, first))) {
+                if (list[first] == '\0' || list[first + 1] == '\0') {
+                    continue; // nothing else was preloaded
+                }
+                std::memmove(list, list + first + 1, std::strlen(list + first + 1) + 1);
+            }
+        }
+        *kept++ = *entry;
+    }
+    *kept = nullptr;
+    return value;
+}
+
+// Whether descriptors kControlFd and kReplyFd are the pipes the engine made for this start: the
+// engine names their identities in VARID_HOLD. A program the engine's FFmpeg starts in turn, or
+// one started by hand with the variable set, finds other descriptors or none.
+bool EngineIsThere(const std::string& token) {
+    using namespace avcore::hold;
+    struct stat control {
+    }, reply{};
+    return fstat(kControlFd, &control) == 0 && fstat(kReplyFd, &reply) == 0 && S_ISFIFO(control.st_mode) &&
+           S_ISFIFO(reply.st_mode) && token == Token(control, reply);
 }
 
 bool Reply(char kind, const std::string* text = nullptr) {
@@ -108,10 +153,11 @@ extern "C" __attribute__((visibility("default"))) int __libc_start_main(MainFunc
     if (!real) {
         _exit(127);
     }
-    if (!std::getenv(avcore::hold::kVariable)) {
+    const std::optional<std::string> token = TakeHoldVariable();
+    if (!token || !EngineIsThere(*token)) {
+        // Not started by the engine, or its pipes are not here: the program runs as it was started.
         return real(main, argc, argv, init, fini, rtldFini, stackEnd);
     }
-    ForgetPreload();
     std::vector<std::string> arguments;
     const bool run = AwaitArguments(arguments);
     close(avcore::hold::kControlFd);

@@ -193,6 +193,8 @@ TEST_F(EngineStandBy, FfmpegReadsTheSourceForTheEngine) {
     QTemporaryDir alone;
     const QString bare = alone.filePath(QStringLiteral("avcore.dll"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VARID_BIN_DIR "/avcore.dll"), bare));
+    // A film that takes FFmpeg a while, so that it can be seen converting.
+    const QString film = QStringLiteral(VARID_MEDIA_DIR "/rabbit320.mp4");
     for (const bool ahead : {true, false}) {
         SCOPED_TRACE(ahead ? "read ahead" : "read at its turn");
         QFile::remove(Output());
@@ -202,8 +204,7 @@ TEST_F(EngineStandBy, FfmpegReadsTheSourceForTheEngine) {
         if (ahead)
             env.insert(QStringLiteral("VARID_AVCORE_STANDBY"), QStringLiteral("1"));
         engine_.setProcessEnvironment(env);
-        engine_.start(QStringLiteral(VARID_BIN_DIR "/avcore.dll"),
-                      EngineArgs(Sources::Get().AudioVideo(), kOptions, Output()));
+        engine_.start(QStringLiteral(VARID_BIN_DIR "/avcore.dll"), EngineArgs(film, kOptions, Output()));
         ASSERT_TRUE(engine_.waitForStarted());
         const qint64 pid = engine_.processId();
         const auto inPoll = [pid] { return InPoll(pid); };
@@ -214,15 +215,16 @@ TEST_F(EngineStandBy, FfmpegReadsTheSourceForTheEngine) {
 
         if (ahead) {
             // Waiting for its turn, the source read: its FFmpeg is held, nothing is written.
+            // (The engine also waits in poll for its FFmpeg to load: held, it waits on its pipe.)
             ASSERT_TRUE(WaitUntilWaiting(false));
-            EXPECT_NE(HeldFfmpeg(pid), 0);
+            EXPECT_TRUE(QTest::qWaitFor([pid] { return HeldFfmpeg(pid) != 0; }, kWaitMs));
             EXPECT_EQ(WorkFiles(), QStringList());
             EXPECT_FALSE(mapsCodecs());
             engine_.write("g");
         }
         // Converting: FFmpeg is held still while it runs; the engine in poll then reads it. The
         // process list shows what FFmpeg converts, not the arguments it was held with.
-        const QByteArray input = "file:" + QFile::encodeName(Sources::Get().AudioVideo());
+        const QByteArray input = "file:" + QFile::encodeName(film);
         qint64 ffmpeg = 0;
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
