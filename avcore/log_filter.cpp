@@ -91,6 +91,12 @@ std::string Defuse(std::string line) {
     return line;
 }
 
+// "SIGKILL" for SIGKILL; the number for a signal without a name.
+std::string SignalName(int signal) {
+    const char* name = sigabbrev_np(signal);
+    return name ? std::string("SIG") + name : "signal " + std::to_string(signal);
+}
+
 std::string Quoted(const std::string& path) {
     return "'" + path + "'";
 }
@@ -125,10 +131,14 @@ std::string DurationClock(double seconds) {
     return buffer;
 }
 
-// Shares of a length that a conversion may fall short by and still be whole: containers often
-// give a duration a few frames longer than their streams.
+// What a conversion may fall short of the stated length by and still be whole: containers often
+// give a duration a few frames longer than their streams, and the last frame's own length is not
+// counted in the time reached. A share of the length for long files (rounding in the stated
+// duration, a stream's late start), and at least a few frames (or a tenth of a second, when the
+// frame's length is not known) for short ones, where a whole second would hide most of a clip.
 constexpr double kShortfallShare = 0.05;
-constexpr double kShortfallSeconds = 1.0;
+constexpr double kShortfallFrames = 3;
+constexpr double kShortfallSeconds = 0.1;
 
 } // namespace
 
@@ -171,6 +181,7 @@ void LogFilter::Line(std::string_view raw) {
     }
     TaggedLine line = Untag(raw);
     const std::string& text = line.text;
+    lastLine_ = line.context + text;
     switch (line.level) {
     case Level::Info:
         // FFmpeg's own statistics are replaced by the engine's progress lines.
@@ -282,12 +293,33 @@ std::string LogFilter::LengthError(const RunOutcome& outcome) const {
     }
     const double expected = facts_.length ? std::min(*facts_.length, available) : available;
     const double reached = std::max(0.0, outcome.reached);
-    if (reached + std::max(kShortfallSeconds, expected * kShortfallShare) >= expected) {
+    const double frames = kShortfallFrames * facts_.frameSeconds.value_or(0);
+    if (reached + std::max({kShortfallSeconds, frames, expected * kShortfallShare}) >= expected) {
         return {};
     }
     return "Error: the input file " + Quoted(facts_.input) + " ended early: the conversion reached " +
            Seconds(reached) + " of " + Seconds(expected) + WindowText() +
            "; the file is truncated or damaged";
+}
+
+// Whether FFmpeg's errors are about the source: they name it, as FFmpeg does when it cannot open
+// or read a file ("file:/x/a.mp3: Invalid data found when processing input").
+bool LogFilter::ErrorsNameInput() const {
+    return !facts_.input.empty() && AnyError(facts_.input);
+}
+
+// The program ended without reading the source: a broken FFmpeg, or a program named in
+// VARID_FFMPEG that is none. Its status and its last words name the cause; the source is not
+// blamed.
+std::string LogFilter::EndedBeforeConverting(const RunOutcome& outcome) const {
+    std::string said = errors_.empty() ? lastLine_ : errors_.back();
+    said.erase(0, said.find_first_not_of(" \t"));
+    std::string text = "Error: " + facts_.program + " ended with status " + std::to_string(outcome.exitCode) +
+                       " before converting " + Quoted(facts_.input);
+    if (!said.empty()) {
+        text += ": \"" + said + "\"";
+    }
+    return text;
 }
 
 std::string LogFilter::Diagnose(const RunOutcome& outcome, long long outputBytes) const {
@@ -312,7 +344,15 @@ std::string LogFilter::Diagnose(const RunOutcome& outcome, long long outputBytes
                " is a playlist or another kind of file that names further files to read; only media "
                "files are converted";
     }
-    if (!sawInput_ && (outcome.exited ? outcome.exitCode != 0 : true)) {
+    if (!outcome.exited) {
+        return "Error: " + facts_.program + " was stopped by a signal (" + SignalName(outcome.signal) +
+               ") while converting " + Quoted(facts_.input);
+    }
+    if (!sawInput_ && !ErrorsNameInput()) {
+        // The program ended without having opened the source: its own failure, not the file's.
+        return EndedBeforeConverting(outcome);
+    }
+    if (!sawInput_ && outcome.exitCode != 0) {
         if (AnyError("Invalid data found when processing input") ||
             AnyError("could not find codec parameters")) {
             return "Error: the input file " + Quoted(facts_.input) + " is not a media file that can be read";
@@ -324,9 +364,6 @@ std::string LogFilter::Diagnose(const RunOutcome& outcome, long long outputBytes
     }
     if (AnyError("Permission denied") || AnyError("Read-only file system")) {
         return "Error: the output file " + Quoted(facts_.output) + " cannot be written: " + EncoderReason();
-    }
-    if (!outcome.exited) {
-        return std::string("Error: FFmpeg ended abnormally (") + strsignal(outcome.signal) + ")";
     }
     if (outcome.exitCode != 0) {
         if (AnyError("Error while opening encoder") || AnyError("Error initializing output stream") ||

@@ -31,6 +31,11 @@ struct ConversionFacts {
     // The length of the streams the output takes, as the source states them; when unknown, the
     // duration FFmpeg reads for the whole file is expected.
     std::optional<double> expectedLength = {};
+    // The program that converts, as the user knows it: "FFmpeg", or the path named in VARID_FFMPEG.
+    std::string program = "FFmpeg";
+    // The shortest time the streams taken step by (a video frame, an audio frame), when known: a
+    // finished conversion may fall short of the stated length by a few of these.
+    std::optional<double> frameSeconds = {};
 };
 
 class LogFilter {
@@ -54,6 +59,8 @@ class LogFilter {
   private:
     void Line(std::string_view line);
     std::string LengthError(const RunOutcome& outcome) const;
+    std::string EndedBeforeConverting(const RunOutcome& outcome) const;
+    bool ErrorsNameInput() const;
     std::string WindowText() const;
     void Pass(std::string line);
     bool AnyError(std::string_view fragment) const;
@@ -63,6 +70,7 @@ class LogFilter {
     ConversionFacts facts_;
     std::string partial_;
     std::vector<std::string> errors_; // FFmpeg's error lines, with their source
+    std::string lastLine_;            // the program's last line of any level, for a program that is no FFmpeg
     bool sawInput_ = false;
     bool sawOutput_ = false;
     bool inputHasVideo_ = false;

@@ -187,4 +187,28 @@ TEST_F(CliInputTest, AnEngineThatIsNotExecutableIsNamedSo) {
         << all.toStdString();
 }
 
+// A clip cut in half falls short by far less than a second, and still is no whole conversion:
+// it fails, and --delete-source keeps it.
+TEST_F(CliInputTest, AShortClipCutInHalfFailsAndIsKept) {
+    const QString whole = work.filePath(QStringLiteral("whole.webm"));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-hide_banner", "-loglevel", "error", "-f", "lavfi", "-i",
+                  "testsrc=size=320x240:rate=25:duration=1", "-f", "lavfi", "-i", "sine=duration=1", "-c:v",
+                  "libvpx", "-b:v", "400k", "-c:a", "libvorbis", whole});
+    ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0);
+    const QByteArray bytes = FileContent(whole);
+    const QString cut = write(QStringLiteral("cut.webm"), bytes.left(bytes.size() / 2));
+
+    const TCliResult r =
+        convert({QStringLiteral("--format"), QStringLiteral("MP3"), QStringLiteral("--delete-source"),
+                 QStringLiteral("--output"), QStringLiteral("out"), cut});
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.split(QLatin1Char('\n')).contains(QStringLiteral("Failed: ") + cut))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ended early"))) << r.err.toStdString();
+    EXPECT_TRUE(QFile::exists(cut));
+    EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("out/cut.mp3"))));
+}
+
 } // namespace
