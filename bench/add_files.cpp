@@ -52,6 +52,8 @@ int main(int argc, char** argv) {
     }
 
     TSourceList list;
+    // As the window does: long lists are probed by the probe program beside it.
+    list.SetProbeProgram(QStringLiteral(VARID_BIN_DIR "/varid-probe"));
     list.SetInputFilters({QStringLiteral("Media=*.mkv;*.mp4;*.webm;*.mp3;*.ogg")});
     std::vector<double> rates, serialRates;
     for (int round = 0; round < rounds; ++round) {

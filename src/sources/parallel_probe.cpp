@@ -1,9 +1,11 @@
 #include "sources/parallel_probe.h"
 
-#include "media/mediainfo.h"
+#include "app/errors.h"
+#include "engine/child_process.h"
 #include "media/probe.h"
 #include "sources/source_filters.h"
 
+#include <QDataStream>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -12,7 +14,6 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -21,6 +22,8 @@ namespace {
 
 // Fewer files than this are probed in this process: a child costs more than it saves.
 constexpr int kMinFilesForChildren = 16;
+// The form of the request a child reads; a probe program of another build refuses another.
+constexpr qint32 kRequestVersion = 1;
 
 // The record fields after the index and the result, in this order.
 constexpr std::array<QString TFileItem::*, 18> kRecordFields = {
@@ -93,13 +96,12 @@ bool WriteAll(int fd, const QByteArray& bytes) {
 } // namespace
 
 TParallelProbe::TParallelProbe(QStringList paths, std::vector<bool> wanted, QStringList filters,
-                               QString noneText)
+                               QString noneText, QString program)
     : m_paths(std::move(paths)), m_wanted(std::move(wanted)), m_filters(std::move(filters)),
-      m_none(std::move(noneText)) {
+      m_none(std::move(noneText)), m_program(std::move(program)) {
     const int count = static_cast<int>(std::count(m_wanted.begin(), m_wanted.end(), true));
-    if (count < kMinFilesForChildren)
+    if (count < kMinFilesForChildren || m_program.isEmpty())
         return;
-    TMediaInfo::Load();
     const int cores = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
     m_workers.resize(static_cast<size_t>(std::min(cores, 8)));
     for (size_t k = 0; k < m_workers.size(); ++k)
@@ -152,26 +154,41 @@ TProbeOutcome TParallelProbe::Take(int index) {
     }
 }
 
+// What a child is told: how to step through the files, the words and filters of the checks, and
+// its share of the paths with their indexes.
+QByteArray TParallelProbe::request(int firstIndex) const {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    const int step = static_cast<int>(m_workers.size());
+    out << qint32(kRequestVersion) << m_none << m_filters;
+    for (int i = firstIndex; i < m_paths.size(); i += step) {
+        if (m_wanted[static_cast<size_t>(i)])
+            out << qint32(i) << m_paths.at(i);
+    }
+    out << qint32(-1);
+    return bytes;
+}
+
 void TParallelProbe::start(TWorker& worker, int firstIndex) {
     worker.buffer.clear();
     worker.firstIndex = firstIndex;
     worker.pid = 0;
     if (firstIndex >= m_paths.size())
         return;
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
-        return;
-    TUniqueFd readEnd(fds[0]);
-    TUniqueFd writeEnd(fds[1]);
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return;
-    if (pid == 0) {
-        readEnd.release();
-        runChild(writeEnd.get(), firstIndex);
+    TChildProcess child;
+    try {
+        child = StartChildProcess({m_program, {m_program}, {}, {}, ppDefault});
+    } catch (const EVaridError&) {
+        return; // no probe program: this process probes
     }
-    worker.pid = pid;
-    worker.pipe = std::move(readEnd);
+    worker.pid = child.pid;
+    worker.pipe = std::move(child.stdoutRead);
+    // Its answers are read as they come; nothing it says on its error output is wanted.
+    const int flags = ::fcntl(worker.pipe.get(), F_GETFL);
+    ::fcntl(worker.pipe.get(), F_SETFL, flags & ~O_NONBLOCK);
+    child.stderrRead.reset();
+    if (!WriteAll(child.stdinWrite.get(), request(firstIndex)))
+        stop(worker);
 }
 
 void TParallelProbe::stop(TWorker& worker) {
@@ -199,19 +216,44 @@ bool TParallelProbe::readRecord(TWorker& worker, int index, TProbeOutcome& outco
     }
 }
 
-void TParallelProbe::runChild(int fd, int firstIndex) const {
-    // Only this thread exists here. The child ends with its parent, and never runs the parent's
-    // exit handlers.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    // The parent's signal handlers are not this child's: a stop request ends it.
-    for (const int signal : {SIGPIPE, SIGINT, SIGTERM, SIGHUP})
-        ::signal(signal, SIG_DFL);
-    const int step = static_cast<int>(m_workers.size());
-    for (int i = firstIndex; i < m_paths.size(); i += step) {
-        if (!m_wanted[static_cast<size_t>(i)])
+int TParallelProbe::ServeChild(int input, int output) {
+    // A caller gone away shows as a failed write, not a signal.
+    ::signal(SIGPIPE, SIG_IGN);
+    // The whole request first: the caller writes it all, then closes its end.
+    QByteArray bytes;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(input, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
             continue;
-        if (!WriteAll(fd, EncodeRecord(i, ProbeOne(m_paths.at(i), m_filters, m_none))))
-            ::_exit(1);
+        if (n < 0)
+            return 1;
+        if (n == 0)
+            break;
+        bytes.append(chunk, n);
     }
-    ::_exit(0);
+    QDataStream stream(bytes);
+    qint32 version = 0;
+    QString none;
+    QStringList filters;
+    stream >> version >> none >> filters;
+    if (version != kRequestVersion || stream.status() != QDataStream::Ok)
+        return 2;
+    std::vector<std::pair<int, QString>> share;
+    for (;;) {
+        qint32 index = -1;
+        stream >> index;
+        if (stream.status() != QDataStream::Ok)
+            return 2;
+        if (index < 0)
+            break;
+        QString path;
+        stream >> path;
+        share.emplace_back(index, std::move(path));
+    }
+    for (const auto& [index, path] : share) {
+        if (!WriteAll(output, EncodeRecord(index, ProbeOne(path, filters, none))))
+            return 1;
+    }
+    return 0;
 }

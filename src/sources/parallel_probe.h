@@ -1,8 +1,10 @@
 #pragma once
 // Probing many files at once. The media library serializes its threads on one global lock (its
 // configuration and text tables), so probing threads would wait for each other; probing processes
-// do not. For a long list of files, one child process per core probes every n-th file while the
-// caller takes the results in the order given; a short list is probed here, one file at a time.
+// do not. For a long list of files, one child process per core (the probe program, varid-probe,
+// started by exec like every child) probes every n-th file while the caller takes the results in
+// the order given; a short list, or one without the probe program, is probed here, one file at a
+// time.
 //
 // A child that dies (a file that crashes the media library) costs only that file: it is reported
 // as not media, and a new child goes on with the files after it.
@@ -26,7 +28,9 @@ class TParallelProbe {
   public:
     // Only paths with wanted[i] set are looked at; the others give NotFound. filters and noneText
     // are copies: nothing the caller may change is read while the probes run.
-    TParallelProbe(QStringList paths, std::vector<bool> wanted, QStringList filters, QString noneText);
+    // program is the probe program to start; empty: every file is probed here.
+    TParallelProbe(QStringList paths, std::vector<bool> wanted, QStringList filters, QString noneText,
+                   QString program = {});
     // Ends and reaps the children that still run.
     ~TParallelProbe();
     TParallelProbe(const TParallelProbe&) = delete;
@@ -39,6 +43,10 @@ class TParallelProbe {
     // The checks and the probe of one path, as each child runs them.
     static TProbeOutcome ProbeOne(const QString& path, const QStringList& filters, const QString& noneText);
 
+    // The probe program's work: reads its share of the files from input (as the caller wrote it)
+    // and writes each outcome to output as it is known. Returns the program's exit status.
+    static int ServeChild(int input, int output);
+
   private:
     struct TWorker {
         pid_t pid = 0;
@@ -49,11 +57,12 @@ class TParallelProbe {
     void start(TWorker& worker, int firstIndex);
     void stop(TWorker& worker);
     bool readRecord(TWorker& worker, int index, TProbeOutcome& outcome);
-    [[noreturn]] void runChild(int fd, int firstIndex) const;
+    QByteArray request(int firstIndex) const;
 
     const QStringList m_paths;
     const std::vector<bool> m_wanted;
     const QStringList m_filters;
     const QString m_none;
+    const QString m_program;
     std::vector<TWorker> m_workers; // empty: every file is probed in Take
 };

@@ -131,7 +131,7 @@ QList<TAddResult> TSourceList::AddSourceFiles(const QStringList& paths) {
             firstIndex.insert(paths[i], i);
         wanted[static_cast<size_t>(i)] = first;
     }
-    TParallelProbe probe(paths, wanted, AcceptedFilters(), Str(Ids::IDS_None));
+    TParallelProbe probe(paths, wanted, AcceptedFilters(), Str(Ids::IDS_None), m_probeProgram);
 
     // The rows are appended here, in the order given; a window keeps painting between files.
     QList<TAddResult> results;

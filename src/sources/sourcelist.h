@@ -51,6 +51,9 @@ class TSourceList : public QObject, public IBatchQueue {
     // skipped silently; a file the media library cannot describe is refused with
     // a message box.
     TAddResult AddSourceFile(const QString& path);
+    // The probe program (varid-probe) that probes a long list in child processes; none: every file
+    // is probed in this process.
+    void SetProbeProgram(const QString& program) { m_probeProgram = program; }
     // AddSourceFile for each path in order; emits addingFile before each one. A long list is probed by
     // child processes, one per core, ahead of the rows being appended here in the order given.
     QList<TAddResult> AddSourceFiles(const QStringList& paths);
@@ -121,4 +124,5 @@ class TSourceList : public QObject, public IBatchQueue {
     QStringList m_inputFilters;
     bool m_ownFilters = false;
     int m_current = -1;
+    QString m_probeProgram;
 };

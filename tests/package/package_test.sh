@@ -48,7 +48,7 @@ echo "== unpack"
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
 program=$root/usr/lib/varid-converter
-for f in varid-converter varid-convert avcore.dll avcore-hold.so langs/English.ini langs/English_help.html skins/Splash.png; do
+for f in varid-converter varid-convert varid-probe avcore.dll avcore-hold.so langs/English.ini langs/English_help.html skins/Splash.png; do
   [ -e "$program/$f" ] || fail "$f missing in the program folder"
 done
 [ -x "$root/usr/bin/varid-convert" ] || fail "usr/bin/varid-convert missing"

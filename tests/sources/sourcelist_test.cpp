@@ -64,6 +64,7 @@ class SourceListTest : public testing::Test {
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         list.SetInputFilters(kFilters);
+        list.SetProbeProgram(QStringLiteral(VARID_BIN_DIR "/varid-probe"));
     }
     QString Copy(const QString& name, const QString& sample = QStringLiteral("again.mkv")) {
         const QString path = m_dir.filePath(name);

@@ -38,6 +38,8 @@ QString LiteralMenuText(const QString& text) {
 TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window), m_list(this) {
     setObjectName(QStringLiteral("frmMain"));
     setMinimumSize(600, 520);
+    // Long lists of added files are probed by the probe program beside this one.
+    m_list.SetProbeProgram(AppDir + QStringLiteral("varid-probe"));
     setStyleSheet(QStringLiteral("#pnlStatus { border-top: 1px solid palette(mid); }"
                                  "#pnlOutput { border-top: 1px solid palette(mid); }"));
     auto* root = new QVBoxLayout(this);
