@@ -5,6 +5,7 @@
 #include "app/paths.h"
 #include "app/utils.h"
 #include "profiles/keytable.h"
+#include "profiles/profile_identity.h"
 #include "profiles/profiles.h"
 
 #include <QDir>
@@ -53,13 +54,15 @@ void EnsureProfileFolders() {
         InitProfileFolders();
 }
 
-// A profile's settings: every section and value except the (translated) description.
+// A profile's settings: every section and value except the (translated) description and the
+// identity.
 QList<QPair<QString, QString>> ProfileSettings(const QString& fileName) {
     const TIniFile ini(fileName);
     QList<QPair<QString, QString>> settings;
     for (const QString& section : ini.ReadSections()) {
         for (const auto& [key, value] : ini.ReadSectionValues(section)) {
-            if (key.compare(QStringLiteral("Description"), Qt::CaseInsensitive) != 0)
+            if (key.compare(QStringLiteral("Description"), Qt::CaseInsensitive) != 0 &&
+                key.compare(ProfileIDKey, Qt::CaseInsensitive) != 0)
                 settings.append({section + QLatin1Char('/') + key, value});
         }
     }
@@ -202,6 +205,10 @@ QString OutputExtension(int formatIndex, const QString& tgpProfileName) {
 QString MatchingProfile(int formatIndex, const QString& otherProfileFile) {
     if (!FormatInfo(formatIndex) || !QFileInfo(otherProfileFile).isFile())
         return {};
+    // A shipped profile is found by its identity, also after the user changed its settings.
+    if (const QString same = ProfileWithIdentity(formatIndex, ProfileIdentity(otherProfileFile));
+        !same.isEmpty())
+        return same;
     const auto wanted = ProfileSettings(otherProfileFile);
     if (wanted.isEmpty())
         return {};

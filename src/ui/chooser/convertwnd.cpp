@@ -9,6 +9,7 @@
 #include "lang/strings.h"
 #include "profiles/catalogue.h"
 #include "profiles/optiondetails.h"
+#include "profiles/profile_identity.h"
 #include "profiles/profile_manager.h"
 #include "ui/centre.h"
 #include "ui/chooser/namewnd.h"
@@ -34,6 +35,8 @@
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -148,7 +151,7 @@ TfrmConvert::TfrmConvert(QWidget* owner) : QWidget(owner, Qt::Dialog) {
 
     // Opening, in order: the format and folder in use (the options in memory: options.ini is only
     // written when the program ends, so reading it would undo this session's choices), the
-    // captions, the profile folders and lists, and the format shown with its first profile.
+    // captions, the profile folders and lists, and the format shown with its starting profile.
     const int stored = Options.OutputFormat < FormatCount ? Options.OutputFormat : 0;
     txtOutputDir->setText(Options.LastOutputOpenDir);
     ApplyCaptions();
@@ -461,8 +464,11 @@ void TfrmConvert::fillProfileList(int formatIndex, const QString& select) {
     list->addItems(ProfileNames(formatIndex));
     if (list->count() == 0)
         return;
-    list->setCurrentIndex(
-        select.isEmpty() ? 0 : list->findText(select, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    // Without a choice the list shows the format's starting profile, the same in every language.
+    const auto find = [list](const QString& name) {
+        return list->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    };
+    list->setCurrentIndex(select.isEmpty() ? std::max(0, find(StartingProfile(formatIndex))) : find(select));
 }
 
 void TfrmConvert::showProfileMenu() {

@@ -66,7 +66,7 @@ void TfrmMain::showStoredChoice() {
         lblProfileText->setText(m_chooser->CurrentProfile());
         return;
     }
-    // The profile folders belong to the language: look for the first profile in the current one.
+    // The profile folders belong to the language: look for the starting profile in the current one.
     InitProfileFolders();
     const TOutputChoice choice = StoredOutputChoice();
     lblOutputFormat->setText(FormatCaption(choice.formatIndex));
