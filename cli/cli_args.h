@@ -5,7 +5,7 @@
 
 struct TCliArgs {
     QString format;    // empty: the stored output format
-    QString profile;   // empty: the first profile of the format
+    QString profile;   // empty: the starting profile of the format
     QString output;    // empty: the current folder
     QString language;  // empty: the language of config.ini
     int priority = -1; // 0 idle .. 3 realtime; -1: the stored option

@@ -2,6 +2,7 @@
 // language file and profiles as the window program.
 #include "app/byte_names.h"
 #include "app/errors.h"
+#include "app/inifile.h"
 #include "app/options.h"
 #include "app/paths.h"
 #include "app/utils.h"
@@ -15,6 +16,7 @@
 #include "lang/strings.h"
 #include "profiles/catalogue.h"
 #include "profiles/optiondetails.h"
+#include "profiles/profile_identity.h"
 #include "sources/sourcelist.h"
 #include "terminal_dialogs.h"
 #include "terminal_text.h"
@@ -46,6 +48,22 @@ void err(const QString& text) {
     std::fputs((TerminalMessage(text) + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
 }
 
+// The language file that --language names: a path, a file of the langs folders, or one of those
+// without its ".ini" ("English"). Only a language file counts: an INI file with the section of
+// the texts; "" for anything else.
+QString languageFileOf(const QString& given) {
+    QStringList candidates = {given, LanguageFilePath(given)};
+    if (!given.endsWith(QLatin1String(".ini"), Qt::CaseInsensitive))
+        candidates << LanguageFilePath(given + QStringLiteral(".ini"));
+    for (const QString& candidate : std::as_const(candidates)) {
+        const QFileInfo file(candidate);
+        if (file.isFile() && file.suffix().compare(QLatin1String("ini"), Qt::CaseInsensitive) == 0 &&
+            TIniFile(candidate).SectionExists(LanguageSection))
+            return file.absoluteFilePath();
+    }
+    return {};
+}
+
 int usageError(const QString& message) {
     err(QStringLiteral("varid-convert: ") + message);
     err(Str(Ids::IDS_CLI_TryHelp));
@@ -74,11 +92,10 @@ int main(int argc, char** argv) {
     // --language names, else the one of config.ini.
     InitPaths();
     if (parsed && !args.language.isEmpty()) {
-        const QString inLangs = LanguageFilePath(args.language);
-        const QString path = QFileInfo::exists(args.language) ? args.language : inLangs;
-        if (!QFileInfo(path).isFile())
+        const QString path = languageFileOf(args.language);
+        if (path.isEmpty())
             return usageError(FormatStr(Str(Ids::IDS_CLI_NoLanguageFile), {args.language}));
-        LanguageFileName = QFileInfo(path).absoluteFilePath();
+        LanguageFileName = path;
     }
     TTerminalDialogs dialogs(args.overwrite);
     SetDialogs(&dialogs);
@@ -113,8 +130,12 @@ int main(int argc, char** argv) {
     if (!ChooseOutput(args.format, args.profile, choice, error))
         return usageError(error);
     if (args.listProfiles) {
-        for (const QString& name : ProfileNames(choice.formatIndex))
-            out(name);
+        // A translated name with the English one beside it, which names the profile in every
+        // language.
+        for (const QString& name : ProfileNames(choice.formatIndex)) {
+            const QString english = EnglishProfileName(choice.formatIndex, name);
+            out(english.isEmpty() || english == name ? name : name + QLatin1Char('\t') + english);
+        }
         return kExitConverted;
     }
     if (args.files.isEmpty())

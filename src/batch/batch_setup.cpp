@@ -5,6 +5,7 @@
 #include "lang/multilanguages.h"
 #include "lang/strings.h"
 #include "profiles/optiondetails.h"
+#include "profiles/profile_identity.h"
 #include "sources/sourcelist.h"
 
 #include <QFile>
@@ -68,7 +69,7 @@ Ids notAFileReason(const QString& path) {
 TOutputChoice StoredOutputChoice() {
     TOutputChoice choice;
     choice.formatIndex = Options.OutputFormat < FormatCount ? int(Options.OutputFormat) : 0;
-    choice.profileName = ProfileNames(choice.formatIndex).value(0);
+    choice.profileName = StartingProfile(choice.formatIndex);
     choice.outputFolder = Options.LastOutputOpenDir;
     return choice;
 }
@@ -90,16 +91,14 @@ bool ChooseOutput(const QString& formatName, const QString& profileName, TOutput
             return false;
         }
     }
-    const QStringList profiles = ProfileNames(choice.formatIndex);
-    choice.profileName = profiles.value(0);
-    if (profileName.isEmpty())
+    if (profileName.isEmpty()) {
+        choice.profileName = StartingProfile(choice.formatIndex);
         return true;
-    choice.profileName = profiles.contains(profileName) ? profileName : QString();
-    for (const QString& name : profiles)
-        if (choice.profileName.isEmpty() && name.compare(profileName, Qt::CaseInsensitive) == 0)
-            choice.profileName = name;
+    }
+    choice.profileName = FindProfile(choice.formatIndex, profileName);
     if (!choice.profileName.isEmpty())
         return true;
+    const QStringList profiles = ProfileNames(choice.formatIndex);
     error =
         FormatStr(Str(Ids::IDS_CLI_NoProfile),
                   {FormatCatalogue()[size_t(choice.formatIndex)].Format, profileName,

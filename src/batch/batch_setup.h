@@ -21,12 +21,13 @@ struct TOutputChoice {
 };
 
 // The stored choice, taken while no other was made: the stored format (the first format when the
-// stored value is none), its first profile and the stored output folder.
+// stored value is none), its starting profile (StartingProfile) and the stored output folder.
 TOutputChoice StoredOutputChoice();
 // The choice made by name: formatName is a format's shown name or its first word ("SWF"), in any
-// letter case; profileName a profile of it, exactly or else in any letter case. An empty name
-// keeps the stored format, or takes the format's first profile. False, with the reason in error,
-// when a name names nothing.
+// letter case; profileName a profile of it as FindProfile finds it (its name in the current
+// language, the English name of a shipped profile, or its identity). An empty name keeps the stored
+// format, or takes the format's starting profile. False, with the reason in error, when a name
+// names nothing.
 bool ChooseOutput(const QString& formatName, const QString& profileName, TOutputChoice& choice,
                   QString& error);
 // The first words of the formats' names, joined by ", " ("AVI, MP4, ..., WAV").

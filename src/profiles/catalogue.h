@@ -3,12 +3,25 @@
 //
 // A profile is one INI file: <profile root><folder word>/<name>.<profile extension>. The profile
 // root belongs to the language: langs/English_Profile/ for langs/English.ini.
+#include "lang/strings.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <array>
 
 enum class TFormatKind { Video, Audio };
+
+// Where the output chooser offers a format: a radio button in its grid of three columns, or an
+// item of its Others menu.
+struct TChooserPlace {
+    int Row = -1; // grid place of the radio button; -1 for an item of the Others menu
+    int Column = -1;
+    int MenuPosition = -1;   // place among the Others menu's items; -1 for a radio button
+    bool LineBefore = false; // the menu item starts a group of its own, after a line
+
+    bool InOthersMenu() const { return Row < 0; }
+};
 
 struct TFormatInfo {
     int Index;
@@ -20,6 +33,12 @@ struct TFormatInfo {
     QString Record;           // settings record type
     QString ChooserList;      // the chooser window's list of the format
     QString Editor;           // the format's profile editor window
+    // The chooser's action and control (radio button or menu item) of the format, where it
+    // offers it, and the format's caption there and in the main window ("To AVI").
+    QString ChooserAction;
+    QString ChooserControl;
+    TChooserPlace ChooserPlace;
+    Ids Caption;
     // The format's profile procedures over its current record.
     void (*Defaults)();
     void (*Load)(const QString& fileName);
@@ -57,10 +76,11 @@ QStringList FillProfileList(const QString& mask);
 QStringList ProfileNames(int formatIndex);
 // The file of the named profile of a format; "" for an unknown format.
 QString ProfileFileName(int formatIndex, const QString& profileName);
-// The profile of a format's folder that holds the same settings as another profile file: each
-// language ships the same profiles under translated names and descriptions, so after a language
-// switch "Default" is found again as "Standard". Every value but the description must agree;
-// "" when no profile does (or the file cannot be read).
+// The profile of a format's folder that is the same as another profile file: each language ships
+// the same profiles under translated names and descriptions, so after a language switch "Default"
+// is found again as "Standard". The profile with the other file's identity (profile_identity.h)
+// when there is one, else one whose settings agree: every value but the description and the
+// identity; "" when no profile does (or the file cannot be read).
 QString MatchingProfile(int formatIndex, const QString& otherProfileFile);
 
 // The extension (with its dot) of converted files of a format; for 3GP ".3g2" when the named 3GP

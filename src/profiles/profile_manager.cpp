@@ -6,6 +6,7 @@
 #include "app/utils.h"
 #include "lang/strings.h"
 #include "profiles/catalogue.h"
+#include "profiles/profile_identity.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,12 +28,20 @@ bool confirmOverwrite(const QString& path) {
                               TMsgDlgBtn::mbNo) == mrYes;
 }
 
+// How the editor's settings reach the file: into the profile's own file, keeping what else it
+// holds (the identity of a shipped profile), or as a new profile, which keeps nothing of a file it
+// replaces: a profile the user makes is never the format's starting profile by accident.
+enum class TSaveAs { SameProfile, NewProfile };
+
 // Copies the editor's controls into the format's record and writes it. The profile layer writes
 // a temporary file and renames it over the old one, so a failed save leaves the old file whole.
-bool saveFromEditor(const TFormatInfo& format, IProfileEditSession& editor, const QString& path) {
+bool saveFromEditor(const TFormatInfo& format, IProfileEditSession& editor, const QString& path, TSaveAs as) {
     editor.ControlsToProfile();
     try {
-        format.Save(path);
+        if (as == TSaveAs::NewProfile)
+            SaveAsNewProfile(format.Index, path);
+        else
+            format.Save(path);
         return true;
     } catch (const EVaridError& e) {
         Dialogs().MessageBox(e.message(), ApplicationTitle, TMsgDlgType::mtError,
@@ -49,7 +58,7 @@ TProfileListChange saveUnderAskedName(IProfileForms& forms, const TFormatInfo& f
     const QString path = ProfileFileName(format.Index, name);
     if (QFileInfo::exists(path) && !confirmOverwrite(path))
         return {};
-    if (!saveFromEditor(format, editor, path))
+    if (!saveFromEditor(format, editor, path, TSaveAs::NewProfile))
         return {};
     return {true, name};
 }
@@ -103,7 +112,7 @@ TProfileListChange EditProfile(IProfileForms& forms, int formatIndex, const QStr
     if (!named)
         return saveUnderAskedName(forms, *format, *editor, currentName);
     const bool existed = QFileInfo::exists(path);
-    if (!saveFromEditor(*format, *editor, path))
+    if (!saveFromEditor(*format, *editor, path, TSaveAs::SameProfile))
         return {};
     // A typed name that named no file now names a new profile: it joins the list.
     if (!existed)

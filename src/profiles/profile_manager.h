@@ -31,7 +31,7 @@ class IProfileForms {
 // What the chooser does with the format's profile list after an action.
 struct TProfileListChange {
     bool refill = false; // refill the list from the format's folder
-    QString select;      // the name to select after refilling; empty selects the first entry
+    QString select;      // the name to select after refilling; empty selects the starting profile
 };
 
 // A name usable as a profile file name: without its outer blanks not empty, not "." or "..", and
@@ -40,11 +40,13 @@ bool IsValidProfileName(const QString& typed);
 // The name dialog's OK: true for a valid name; otherwise shows the invalid-name message.
 bool ConfirmProfileName(const QString& typed);
 
-// Opens the editor over the named profile (a missing file shows the defaults) and saves it on OK.
-// An unusable current name (empty, say) is asked for with the name dialog before saving.
+// Opens the editor over the named profile (a missing file shows the defaults) and saves it on OK,
+// in its own file, which keeps its identity. An unusable current name (empty, say) is asked for
+// with the name dialog before saving, as a new profile.
 TProfileListChange EditProfile(IProfileForms& forms, int formatIndex, const QString& currentName);
 // A new profile from the defaults as changed in the editor, saved under a name asked for after the
-// editor closed with OK; an existing file is replaced only when the user says Yes.
+// editor closed with OK; an existing file is replaced only when the user says Yes, and the new
+// profile keeps nothing of it (no identity: see profile_identity.h).
 TProfileListChange AddProfile(IProfileForms& forms, int formatIndex);
 // Renames the current profile's file; fails (with a message) when the new name is taken.
 TProfileListChange RenameProfile(IProfileForms& forms, int formatIndex, const QString& currentName);

@@ -152,7 +152,8 @@ TEST_F(ChooserTest, EveryFormatHasItsControlListAndCaption) {
         QComboBox* list = shownList(*chooser);
         EXPECT_EQ(list->objectName(), FormatInfo(f.index)->ChooserList);
         EXPECT_EQ(list->count(), ProfileNames(f.index).size());
-        EXPECT_EQ(list->currentText(), ProfileNames(f.index).first());
+        // Every list opens on its format's Default, wherever it stands in the list.
+        EXPECT_EQ(list->currentText(), QStringLiteral("Default"));
         EXPECT_EQ(child<QLabel>(*chooser, "lblProfile")->buddy(), list);
         EXPECT_EQ(LastChosen(), (QStringList{QString::fromUtf8(f.caption), list->currentText()}));
         EXPECT_EQ(action(*chooser, kFormatActions[f.index])->text(), QString::fromUtf8(f.caption));
@@ -460,6 +461,37 @@ TEST_F(ChooserTest, LanguageSwitchReappliesEveryCaption) {
               QStringLiteral("Profile actions"));
 }
 
+// The lists open on the translation of "Default" in every language and keep their order; after a
+// language switch a profile the user picked is found again in the new language, and a list left
+// alone shows the new language's starting profile.
+TEST_F(ChooserTest, ListsStartOnTheDefaultInEveryLanguage) {
+    for (const auto& [file, start] : {std::pair{"German.ini", "Standard"},
+                                      {"French.ini", "Par défaut"},
+                                      {"Spanish.ini", "Predeterminado"},
+                                      {"English.ini", "Default"}}) {
+        SCOPED_TRACE(file);
+        LanguageFileName = LangsDir + QLatin1String(file);
+        InitProfileFolders();
+        auto chooser = Open();
+        for (const TFormatInfo& f : FormatCatalogue()) {
+            auto* list = child<QComboBox>(*chooser, f.ChooserList.toLatin1().constData());
+            EXPECT_EQ(list->currentText(), QString::fromUtf8(start)) << f.Format.toStdString();
+            QStringList items;
+            for (int i = 0; i < list->count(); ++i)
+                items << list->itemText(i);
+            EXPECT_EQ(items, ProfileNames(f.Index));
+        }
+    }
+
+    auto chooser = Open();
+    Choose(*chooser, "miMP3");
+    shownList(*chooser)->setCurrentText(QStringLiteral("Standard 192 kbps"));
+    LanguageFileName = LangsDir + QStringLiteral("German.ini");
+    chooser->ApplyLanguage();
+    EXPECT_EQ(chooser->CurrentProfile(), QStringLiteral("Normal 192 kbps"));
+    EXPECT_EQ(child<QComboBox>(*chooser, "cmbMP4")->currentText(), QStringLiteral("Standard"));
+}
+
 TEST_F(ChooserTest, ProfileMenuAndShortcuts) {
     auto chooser = Open();
     QStringList items;
@@ -517,12 +549,12 @@ TEST_F(ChooserTest, ProfileActionsRefillTheCurrentFormatsList) {
     action(*chooser, "actAddNewProfile")->trigger();
     EXPECT_EQ(shownList(*chooser)->count(), before + 1);
 
-    // Delete: the question answered Yes; the list selects its first entry.
+    // Delete: the question answered Yes; the list selects the starting profile.
     dialogs.results.enqueue(mrYes);
     action(*chooser, "actDeleteProfile")->trigger();
     EXPECT_EQ(shownList(*chooser)->count(), before);
     EXPECT_FALSE(QFile::exists(Profile(Avi, QStringLiteral("Zeta"))));
-    EXPECT_EQ(chooser->CurrentProfile(), ProfileNames(Avi).first());
+    EXPECT_EQ(chooser->CurrentProfile(), QStringLiteral("Default"));
 
     // Other formats' lists are left alone; the profile label of the main window too.
     const int signalCount = chosen->count();

@@ -1,6 +1,7 @@
 // The four profile actions and the profile name rule, with a scripted editor and name dialog.
 #include "chooser_fixture.h"
 
+#include "profiles/profile_identity.h"
 #include "profiles/profiles.h"
 
 #include <QDir>
@@ -170,6 +171,36 @@ TEST_F(ProfileManagerTest, AddOverAnExistingNameReplacesItOnlyOnYes) {
     const TProfileListChange change = AddProfile(forms, Avi);
     EXPECT_TRUE(change.refill);
     EXPECT_EQ(Description(path), QStringLiteral("Edited"));
+}
+
+// Only a shipped profile has an identity: saving it in its own file or renaming it keeps it the
+// same profile, while every profile the user makes, also over an existing file, has none, so none
+// becomes the format's starting profile.
+TEST_F(ProfileManagerTest, OnlyTheShippedProfileKeepsItsIdentity) {
+    const auto identity = [](const QString& name) { return ProfileIdentity(Profile(Avi, name)); };
+    EditProfile(forms, Avi, QStringLiteral("Default"));
+    EXPECT_EQ(Description(Profile(Avi, QStringLiteral("Default"))), QStringLiteral("Edited"));
+    EXPECT_EQ(identity(QStringLiteral("Default")), DefaultProfileID);
+
+    forms.names.enqueue(QStringLiteral("A first"));
+    AddProfile(forms, Avi);
+    EXPECT_EQ(identity(QStringLiteral("A first")), QString());
+    EXPECT_EQ(StartingProfile(Avi), QStringLiteral("Default"));
+
+    dialogs.results.enqueue(mrYes);
+    forms.names.enqueue(QStringLiteral("XviD High Quality"));
+    AddProfile(forms, Avi);
+    EXPECT_EQ(Description(Profile(Avi, QStringLiteral("XviD High Quality"))), QStringLiteral("Edited"));
+    EXPECT_EQ(identity(QStringLiteral("XviD High Quality")), QString());
+
+    forms.names.enqueue(QStringLiteral("Asked"));
+    EditProfile(forms, Avi, QStringLiteral("../Default"));
+    EXPECT_EQ(identity(QStringLiteral("Asked")), QString());
+
+    forms.names.enqueue(QStringLiteral("Mine"));
+    RenameProfile(forms, Avi, QStringLiteral("Default"));
+    EXPECT_EQ(identity(QStringLiteral("Mine")), DefaultProfileID);
+    EXPECT_EQ(StartingProfile(Avi), QStringLiteral("Mine"));
 }
 
 TEST_F(ProfileManagerTest, RenameMovesTheFileAndNeverReplacesAnother) {

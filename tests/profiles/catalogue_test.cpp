@@ -3,6 +3,10 @@
 #include "profiles/profiles.h"
 
 #include <QDir>
+#include <QSet>
+
+#include <algorithm>
+#include <numeric>
 
 TEST(Catalogue, RowsByFormatIndex) {
     const char* const rows[] = {
@@ -43,6 +47,48 @@ TEST(Catalogue, RowsByFormatIndex) {
     EXPECT_EQ(FormatInfo(-1), nullptr);
     EXPECT_EQ(FormatInfo(22), nullptr);
     EXPECT_EQ(ProfileExtension(QStringLiteral("rm")), QStringLiteral("rmo"));
+}
+
+// The chooser offers each format once: a radio button in a cell of its own of the three by three
+// grid (the last cell holds the Others button), or an item of the Others menu at a place of its
+// own, the modern formats after one line; each with its own control and caption.
+TEST(Catalogue, ChooserOffersEveryFormatOnce) {
+    QSet<QPair<int, int>> cells;
+    QList<int> menu;
+    QSet<QString> controls;
+    QSet<QString> actions;
+    QSet<Ids> captions;
+    QStringList lines;
+    for (const TFormatInfo& f : FormatCatalogue()) {
+        SCOPED_TRACE(f.Format.toStdString());
+        const TChooserPlace& place = f.ChooserPlace;
+        if (place.InOthersMenu()) {
+            EXPECT_EQ(place.Column, -1);
+            menu << place.MenuPosition;
+            if (place.LineBefore)
+                lines << f.Format;
+            EXPECT_TRUE(f.ChooserControl.startsWith(QLatin1String("mi")));
+        } else {
+            EXPECT_EQ(place.MenuPosition, -1);
+            EXPECT_FALSE(place.LineBefore);
+            EXPECT_TRUE(place.Row >= 0 && place.Row < 3 && place.Column >= 0 && place.Column < 3);
+            EXPECT_FALSE(place.Row == 2 && place.Column == 2);
+            cells << QPair<int, int>{place.Row, place.Column};
+            EXPECT_TRUE(f.ChooserControl.startsWith(QLatin1String("rdo")));
+        }
+        controls << f.ChooserControl;
+        actions << f.ChooserAction;
+        captions << f.Caption;
+    }
+    EXPECT_EQ(cells.size(), 8);
+    std::sort(menu.begin(), menu.end());
+    QList<int> positions(FormatCount - 8);
+    std::iota(positions.begin(), positions.end(), 0);
+    EXPECT_EQ(menu, positions);
+    EXPECT_EQ(lines, QStringList{"MKV"});
+    EXPECT_EQ(controls.size(), FormatCount);
+    EXPECT_EQ(actions.size(), FormatCount);
+    EXPECT_EQ(captions.size(), FormatCount);
 }
 
 using ProfileFolders = ProfileFolderTest;

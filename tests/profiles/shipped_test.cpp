@@ -2,6 +2,7 @@
 // listed here, so that a changed preset shows in review.
 #include "profile_fixture.h"
 #include "profiles/optiondetails.h"
+#include "profiles/profile_identity.h"
 #include "profiles/profiles.h"
 #include "support/program_folder.h"
 
@@ -162,6 +163,7 @@ TEST_F(ShippedProfilesTest, EveryProfileBuildsItsListedOptions) {
 
 // The MP4 and MOV profiles shipped before H.265 joined those formats stay as they were, without
 // its keys, like the copies in users' own profile folders; every other profile holds every key.
+// Each ends with its identity, which no record holds.
 TEST_F(ShippedProfilesTest, ProfilesHoldExactlyTheirFormatsKeys) {
     for (const Shipped& s : ShippedProfiles) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(s.Format).arg(s.Name).toStdString());
@@ -172,7 +174,7 @@ TEST_F(ShippedProfilesTest, ProfilesHoldExactlyTheirFormatsKeys) {
             (s.Format == 1 || s.Format == 4) && !QString::fromUtf8(s.Name).contains("H.265");
         if (predatesH265)
             keys.removeIf([](const QString& key) { return key.endsWith("H265"); });
-        EXPECT_EQ(ini.ReadSection(ProfileSection), keys);
+        EXPECT_EQ(ini.ReadSection(ProfileSection), keys << ProfileIDKey);
     }
 }
 
@@ -193,7 +195,10 @@ TEST_F(ShippedProfilesTest, DefaultProfileOfEveryFormatHoldsTheDefaults) {
         f.Save(resaved);
         EXPECT_EQ(ReadFile(resaved), ReadFile(fresh));
         // Only keys a shipped file lacks are filled in; those it holds are the defaults as stored.
-        EXPECT_TRUE(ReadFile(fresh).startsWith(ReadFile(shipped)));
+        // Its last line, the identity, is no setting: a record neither loads nor saves it.
+        const QByteArray settings = ReadFile(shipped).chopped(QByteArray("ProfileID=default\n").size());
+        EXPECT_TRUE(ReadFile(shipped).endsWith("\nProfileID=default\n"));
+        EXPECT_TRUE(ReadFile(fresh).startsWith(settings));
     }
 }
 

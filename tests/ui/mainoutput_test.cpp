@@ -54,33 +54,31 @@ class MainOutputTest : public MainFixture {
 TEST_F(MainOutputTest, LabelsShowTheStoredChoiceAndConvertUsesIt) {
     StoreOptions("OutputFormat=13\nLastOutputOpenDir=/tmp/out put\n");
     Main();
-    const QString first = ProfileNames(13).value(0);
-    ASSERT_FALSE(first.isEmpty());
+    const QString start = QStringLiteral("Default"); // the starting profile, also where it is not first
     EXPECT_EQ(Text("lblOutput"), QStringLiteral("Output Format:"));
     EXPECT_EQ(Text("lblOutputFormat"), QStringLiteral("To MP3"));
-    EXPECT_EQ(Text("lblProfileText"), first);
+    EXPECT_EQ(Text("lblProfileText"), start);
     EXPECT_EQ(Text("lblOutputDirectory"), QStringLiteral("/tmp/out put"));
 
     const TBatchSettings settings = Main().ConvertSettings();
     EXPECT_EQ(settings.outputFolder, QStringLiteral("/tmp/out put"));
     EXPECT_EQ(settings.outputExtension, QStringLiteral(".mp3"));
     ASSERT_TRUE(settings.profileOptions);
-    EXPECT_EQ(settings.profileOptions(), GetProfileOptions(13, first));
+    EXPECT_EQ(settings.profileOptions(), GetProfileOptions(13, start));
     EXPECT_EQ(settings.avsExtensions, AvsExtensions);
 }
 
 // The formats after the sixteen are stored choices like any other.
 TEST_F(MainOutputTest, AStoredModernFormatShowsAndConvertsIt) {
-    StoreOptions("OutputFormat=20\n");
+    StoreOptions("OutputFormat=17\n");
     Main();
-    const QString first = ProfileNames(20).value(0);
-    ASSERT_FALSE(first.isEmpty());
-    EXPECT_EQ(Text("lblOutputFormat"), QStringLiteral("To Opus"));
-    EXPECT_EQ(Text("lblProfileText"), first);
+    const QString start = QStringLiteral("Default"); // not the first of the list, "AV1 with Opus"
+    EXPECT_EQ(Text("lblOutputFormat"), QStringLiteral("To WebM"));
+    EXPECT_EQ(Text("lblProfileText"), start);
     const TBatchSettings settings = Main().ConvertSettings();
-    EXPECT_EQ(settings.outputExtension, QStringLiteral(".opus"));
+    EXPECT_EQ(settings.outputExtension, QStringLiteral(".webm"));
     ASSERT_TRUE(settings.profileOptions);
-    EXPECT_EQ(settings.profileOptions(), GetProfileOptions(20, first));
+    EXPECT_EQ(settings.profileOptions(), GetProfileOptions(17, start));
 }
 
 TEST_F(MainOutputTest, AStoredValueThatIsNoFormatShowsAndConvertsAvi) {

@@ -77,3 +77,4 @@ VideoAspectH265=0
 VideoConstantQualityH265=1
 VideoQualityH265=28
 VideoSpeedH265=3
+ProfileID=h265-hevc-for-apple

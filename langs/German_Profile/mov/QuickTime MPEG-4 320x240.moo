@@ -65,3 +65,4 @@ AudioSampleRatePcm16le=3
 AudioChannelsPcm16le=1
 AudioSampleRatePcm16be=3
 AudioChannelsPcm16be=1
+ProfileID=quicktime-mpeg-4-320x240

@@ -26,17 +26,6 @@
 
 namespace {
 
-// The chooser's caption of each format, by format index.
-constexpr std::array<Ids, FormatCount> kFormatCaptions = {
-    Ids::IDS_MAIN_RADIOBUTTON_ToAVI,  Ids::IDS_MAIN_RADIOBUTTON_ToMP4, Ids::IDS_MAIN_RADIOBUTTON_To3GP,
-    Ids::IDS_MAIN_RADIOBUTTON_ToMPEG, Ids::IDS_MAIN_RADIOBUTTON_ToMOV, Ids::IDS_MAIN_RADIOBUTTON_ToWMV,
-    Ids::IDS_MAIN_RADIOBUTTON_ToRM,   Ids::IDS_MAIN_RADIOBUTTON_ToSWF, Ids::IDS_MAIN_MENUITEM_ToVOB,
-    Ids::IDS_MAIN_MENUITEM_ToASF,     Ids::IDS_MAIN_MENUITEM_ToAAC,    Ids::IDS_MAIN_MENUITEM_ToAC3,
-    Ids::IDS_MAIN_MENUITEM_ToMP2,     Ids::IDS_MAIN_MENUITEM_ToMP3,    Ids::IDS_MAIN_MENUITEM_ToAMR,
-    Ids::IDS_MAIN_MENUITEM_ToWAV,     Ids::IDS_MAIN_MENUITEM_ToMKV,    Ids::IDS_MAIN_MENUITEM_ToWebM,
-    Ids::IDS_MAIN_MENUITEM_ToM4A,     Ids::IDS_MAIN_MENUITEM_ToFLAC,   Ids::IDS_MAIN_MENUITEM_ToOpus,
-    Ids::IDS_MAIN_MENUITEM_ToOGG};
-
 void ShowFailure(const EVaridError& e) {
     Dialogs().MessageBox(e.message(), ApplicationTitle, TMsgDlgType::mtError,
                          static_cast<TMsgDlgButtons>(TMsgDlgBtn::mbOK));
@@ -47,7 +36,7 @@ void ShowFailure(const EVaridError& e) {
 QString FormatCaption(int formatIndex) {
     if (formatIndex < 0 || formatIndex >= FormatCount)
         return {};
-    return Str(kFormatCaptions[size_t(formatIndex)]);
+    return Str(FormatCatalogue()[size_t(formatIndex)].Caption);
 }
 
 TBatchSettings TfrmMain::ConvertSettings() const {
@@ -66,7 +55,7 @@ void TfrmMain::showStoredChoice() {
         lblProfileText->setText(m_chooser->CurrentProfile());
         return;
     }
-    // The profile folders belong to the language: look for the first profile in the current one.
+    // The profile folders belong to the language: look for the starting profile in the current one.
     InitProfileFolders();
     const TOutputChoice choice = StoredOutputChoice();
     lblOutputFormat->setText(FormatCaption(choice.formatIndex));
