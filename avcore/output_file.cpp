@@ -31,6 +31,16 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A write refused for want of room: the converter stops its batch on the engine's sentence for it,
+// which the log filter gives for FFmpeg's own writes too.
+bool DiskFull(int error) {
+    return error == ENOSPC || error == EDQUOT;
+}
+
+std::string DiskFullError(const std::string& output) {
+    return "Error: the disk is full; '" + output + "' could not be written completely";
+}
+
 std::string NameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -173,6 +183,10 @@ std::string OutputFile::Create() {
         }
     }
     if (fd_ < 0) {
+        if (DiskFull(errno)) {
+            temp_.clear();
+            return DiskFullError(output_);
+        }
         const std::string reason = std::strerror(errno);
         temp_.clear();
         return "Error: the output file '" + output_ + "' cannot be written: no file can be made in '" +
@@ -208,6 +222,9 @@ std::string OutputFile::Commit(bool replace) {
                output_ + "' was not written";
     }
     if (fsync(fd_) != 0) {
+        if (DiskFull(errno)) {
+            return DiskFullError(output_);
+        }
         return "Error: the output file '" + output_ +
                "' could not be written completely: " + std::strerror(errno);
     }

@@ -11,6 +11,7 @@
 #include "engine/batch_driver.h"
 #include "engine/clock.h"
 #include "engine/engine_process.h"
+#include "engine/file_identity.h"
 #include "engine/output_folder.h"
 #include "lang/multilanguages.h"
 #include "lang/strings.h"
@@ -26,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -70,12 +73,22 @@ int usageError(const QString& message) {
     return kExitUsage;
 }
 
-// Ctrl+C and SIGTERM stop the batch as "Stop now" does: the engines are ended, the files not yet
-// converted are reported.
+// Ctrl+C, SIGTERM and SIGHUP (the terminal closed) stop the batch as "Stop now" does: the engines
+// are ended, the files not yet converted are reported, and the program exits as terminal programs
+// do when a signal stopped them: 128 + the signal's number (130 for Ctrl+C).
 int g_signalPipe[2] = {-1, -1};
-void onStopSignal(int) {
+volatile std::sig_atomic_t g_stopSignal = 0;
+void onStopSignal(int signal) {
+    if (g_stopSignal == 0)
+        g_stopSignal = signal;
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
+}
+
+int exitStatus(const QList<TNotConverted>& notConverted) {
+    if (g_stopSignal != 0)
+        return 128 + g_stopSignal;
+    return notConverted.isEmpty() ? kExitConverted : kExitNotConverted;
 }
 
 } // namespace
@@ -165,33 +178,61 @@ int main(int argc, char** argv) {
     // The first file's engine starts while the files are looked at, with these settings.
     const int jobs = args.jobs > 0 ? args.jobs : Options.FilesAtOnce;
     driver.SetSettings(BatchSettingsFor(choice, jobs));
-    QList<TNotConverted> refused;
+    QList<TNotConverted> notConverted;
     QStringList accepted;
-    // A file given more than once is one file: it is converted (and counted) once.
+    // A file given more than once, by the same name, by a link or by another hard link (the same
+    // device and inode), is one file: it is converted (and counted) once, by the name given first,
+    // and with --delete-source every name given for it goes, so that no link is left dangling.
     qsizetype given = 0;
-    QStringList seen;
+    QSet<QString> seen;
+    QHash<QPair<quint64, quint64>, QString> acceptedFile; // device and inode -> the name converted
+    QHash<QString, QStringList> otherNames;               // the name converted -> the other names
     for (const QString& file : std::as_const(args.files)) {
         const QString path = QFileInfo(file).absoluteFilePath();
         if (seen.contains(path))
             continue;
-        seen << path;
+        seen.insert(path);
+        const TFileIdentity identity = FileIdentityOf(path);
+        const QPair<quint64, quint64> key(identity.device, identity.inode);
+        if (identity.valid && acceptedFile.contains(key)) {
+            otherNames[acceptedFile.value(key)] << path;
+            continue;
+        }
         ++given;
         // The first file's engine reads its source while the files are looked at.
         if (given == 1 && !args.dryRun)
             driver.ReadAhead(path);
         const TAddResult result = list.AddSourceFile(path);
-        if (result == TAddResult::Added)
+        if (result == TAddResult::Added) {
             accepted << path;
-        else if (result != TAddResult::Duplicate)
-            refused << RefusedFile(file, result);
+            if (identity.valid)
+                acceptedFile.insert(key, path);
+        } else if (result != TAddResult::Duplicate) {
+            notConverted << RefusedFile(file, result);
+        }
     }
+    driver.SetSourceDisposer([&otherNames](const QString& source, const TFileIdentity& identity) {
+        return DisposeOfSourceNames(QStringList{source} + otherNames.value(source), identity,
+                                    TDisposal::Delete);
+    });
 
-    QList<TNotConverted> notConverted = refused;
+    // One file's problem stops only that file: a source whose output exists (without --overwrite)
+    // or is the source itself, and every source of a group that would write one output name, is
+    // named with why and left out; the others convert.
+    const TCommandLinePlan plan = PlanCommandLineBatch(
+        accepted, [&driver](const QString& source) { return driver.OutputPathFor(source); }, args.overwrite);
+    for (const TNotConverted& skipped : plan.skipped) {
+        list.RemoveSourceRow(skipped.source);
+        err(QStringLiteral("%1: %2").arg(ByteNames().Display(skipped.source), skipped.reason));
+    }
+    if (plan.outputExists)
+        err(Str(Ids::IDS_CLI_OverwriteHint));
+    notConverted += plan.skipped;
     // How many files at once also depends on the largest picture among them.
     driver.SetSettings(BatchSettingsFor(choice, jobs, LargestPicture(list)));
 
     if (args.dryRun) {
-        for (const QString& source : std::as_const(accepted))
+        for (const QString& source : plan.convert)
             out(driver.CommandLineFor(source));
     } else {
         if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -202,18 +243,18 @@ int main(int argc, char** argv) {
                 }
                 driver.StopNow();
             });
-            std::signal(SIGINT, onStopSignal);
-            std::signal(SIGTERM, onStopSignal);
+            for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+                std::signal(signal, onStopSignal);
         }
-        if (!accepted.isEmpty())
+        if (list.Count() > 0)
             driver.Convert();
         notConverted += driver.Report().notConverted;
         for (const QString& line : ReportSummary(int(given), notConverted))
             out(line);
-        return notConverted.isEmpty() ? kExitConverted : kExitNotConverted;
+        return exitStatus(notConverted);
     }
     if (!notConverted.isEmpty())
         for (const QString& line : ReportSummary(int(given), notConverted).mid(1))
             out(line);
-    return notConverted.isEmpty() ? kExitConverted : kExitNotConverted;
+    return exitStatus(notConverted);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The dialogs of the command-line converter. Nothing is asked interactively: messages are printed
 // to standard error, and questions get the answer the command line gave (--overwrite answers the
-// overwrite questions with yes; without it they are answered no, which stops the start, and a
-// hint says how to allow it).
+// overwrite questions with yes). Without it a source whose output exists is skipped before the
+// batch, so the question comes only for an output made after the files were looked at: it is
+// answered no, which stops the start, and a hint says how to allow it.
 #include "app/dialogs.h"
 
 #include <QStringList>

@@ -165,6 +165,13 @@ void TTerminalView::FileBooked(const TFileOutcome& outcome) {
         redrawRows();
 }
 
+void TTerminalView::BatchHalted(const QString& reason) {
+    endLiveLine();
+    print(m_err, reason);
+    if (!m_rows.isEmpty() && m_interactive)
+        redrawRows();
+}
+
 int TTerminalView::RunProgress() {
     const int result = m_loop.exec();
     endLiveLine();

@@ -37,6 +37,7 @@ class TTerminalView final : public IProgressView {
     void SetStopWhenDoneText(const QString&) override {}
     void ResetDisplays() override;
     void FileBooked(const TFileOutcome& outcome) override;
+    void BatchHalted(const QString& reason) override;
     int RunProgress() override;
     void CloseProgress(int modalResult) override;
     void BatchEndReport(bool, int) override {}

@@ -1,14 +1,19 @@
 #include "batch/batch_setup.h"
 
+#include "app/byte_names.h"
 #include "app/options.h"
 #include "app/utils.h"
+#include "engine/file_identity.h"
 #include "lang/multilanguages.h"
 #include "lang/strings.h"
 #include "profiles/optiondetails.h"
 #include "profiles/profile_identity.h"
 #include "sources/sourcelist.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QThread>
 
 #include <algorithm>
@@ -175,4 +180,58 @@ QString AddResultText(TAddResult result, const QString& path) {
 TNotConverted RefusedFile(const QString& path, TAddResult result) {
     const QString reason = AddResultText(result, path);
     return TNotConverted{path, TNotConverted::Kind::Refused, reason, {reason}};
+}
+
+namespace {
+
+// Whether an output path names its source: the same path, or the same file by a link.
+bool outputIsSource(const QString& output, const QString& source) {
+    if (QDir::cleanPath(output) == QDir::cleanPath(source))
+        return true;
+    const TFileIdentity out = FileIdentityOf(output);
+    const TFileIdentity in = FileIdentityOf(source);
+    return out.valid && in.valid && out.device == in.device && out.inode == in.inode;
+}
+
+QString quoted(const QString& path) {
+    return QLatin1Char('"') + ByteNames().Display(path) + QLatin1Char('"');
+}
+
+} // namespace
+
+TCommandLinePlan PlanCommandLineBatch(const QStringList& sources,
+                                      const std::function<QString(const QString&)>& outputPathFor,
+                                      bool overwrite) {
+    QStringList outputs;
+    QHash<QString, QStringList> sourcesOf; // cleaned output path -> its sources, in order
+    for (const QString& source : sources) {
+        outputs << outputPathFor(source);
+        sourcesOf[QDir::cleanPath(outputs.last())] << source;
+    }
+    TCommandLinePlan plan;
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const QString& source = sources.at(i);
+        const QString& output = outputs.at(i);
+        const QStringList& group = sourcesOf.value(QDir::cleanPath(output));
+        QString reason;
+        if (outputIsSource(output, source)) {
+            reason = FormatStr(Str(Ids::IDS_CLI_SkipOutputIsSource), {ByteNames().Display(output)});
+        } else if (group.size() > 1) {
+            QStringList others;
+            for (const QString& other : group)
+                if (other != source)
+                    others << quoted(other);
+            reason = FormatStr(Str(Ids::IDS_CLI_SkipSameOutput),
+                               {others.join(QStringLiteral(", ")), ByteNames().Display(output)});
+        } else if (const QFileInfo info(output); !overwrite && (info.exists() || info.isSymLink())) {
+            // A link at the output name, also one that points nowhere, is an existing file.
+            reason = FormatStr(Str(Ids::IDS_CLI_SkipOutputExists), {ByteNames().Display(output)});
+            plan.outputExists = true;
+        }
+        if (reason.isEmpty())
+            plan.convert << source;
+        else
+            plan.skipped << TNotConverted{source, TNotConverted::Kind::Refused, reason, {reason}};
+    }
+    return plan;
 }

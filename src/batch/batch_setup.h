@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class TSourceList;
 
@@ -59,3 +60,17 @@ int AutomaticFilesAtOnce(TFormatKind kind, int processors, int64_t availableByte
 QString AddResultText(TAddResult result, const QString& path);
 // A file the source list did not take, as the report lists it.
 TNotConverted RefusedFile(const QString& path, TAddResult result);
+
+// The command line's batch: which sources convert and which are skipped, so that one file's
+// problem stops only that file. A source is skipped, with why, when its output file would be the
+// source itself; when another source would be converted to the same output file (every source
+// of such a group is skipped, each naming the others, whatever its order: none of them is the one
+// the user meant more than the others); and when its output exists and overwrite is not given.
+struct TCommandLinePlan {
+    QStringList convert;          // in the order given
+    QList<TNotConverted> skipped; // in the order given
+    bool outputExists = false;    // a source was skipped because its output exists
+};
+TCommandLinePlan PlanCommandLineBatch(const QStringList& sources,
+                                      const std::function<QString(const QString&)>& outputPathFor,
+                                      bool overwrite);

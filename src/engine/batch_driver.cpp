@@ -164,7 +164,7 @@ int TBatchDriver::nextRow() const {
     // is the first row. With several at once the rows in flight are still listed and a failed
     // row may already have been booked: the next file is the first row that is neither, and
     // whose output no engine in flight writes.
-    if (m_started >= m_run.TotalCount)
+    if (m_diskFull || m_started >= m_run.TotalCount)
         return -1;
     for (int row = 0; row < m_queue.Count(); ++row) {
         const QString source = m_queue.Caption(row);
@@ -191,8 +191,10 @@ bool TBatchDriver::convert() {
     for (int row = 0; row < m_queue.Count(); ++row)
         m_batchSources << m_queue.Caption(row);
     m_ran = false;
+    m_diskFull = false;
     m_outcomes.clear();
     m_booked.clear();
+    m_startedSources.clear();
 
     const QString engine = EnginePath();
     if (!QFileInfo(engine).isFile()) {
@@ -231,9 +233,11 @@ bool TBatchDriver::StartBatch() {
         m_batchSources << m_queue.Caption(row);
     }
     m_booked.clear();
+    m_startedSources.clear();
     m_outcomes.clear();
     m_started = 0;
     m_ran = false;
+    m_diskFull = false;
 
     // As many places as files at once, never more than the batch has files; one without runners
     // to make.
@@ -341,6 +345,7 @@ void TBatchDriver::startFile(int index, int row) {
     place.sourceIdentity = FileIdentityOf(file.CurrentInput);
     place.busy = true;
     ++m_started;
+    m_startedSources.insert(file.CurrentInput);
 
     // The profile is read from disk now, so every file gets the profile as stored at its start.
     const QString options =
@@ -532,6 +537,18 @@ void TBatchDriver::bookFile(int index, const QString& reason) {
     const TFileOutcome outcome{source, place.output, converted, reason, fate, lines};
     m_outcomes.append(outcome);
     m_view.FileBooked(outcome);
+    if (!converted && !m_diskFull &&
+        std::any_of(lines.cbegin(), lines.cend(), &TEngineOutputParser::IsDiskFullLine))
+        stopForFullDisk();
+}
+
+void TBatchDriver::stopForFullDisk() {
+    // Every later file would fail the same way, each after a while of work: none starts. The
+    // files in flight end as they will; an engine waiting with the next file read goes now.
+    m_diskFull = true;
+    for (const auto& place : m_places)
+        cancelStandby(place->standby, place->engine);
+    m_view.BatchHalted(Str(Ids::IDS_BATCH_DiskFullStop));
 }
 
 void TBatchDriver::endOrContinue(int index) {
@@ -604,10 +621,17 @@ TBatchReport TBatchDriver::Report() const {
         else
             report.notConverted << TNotConverted{o.source, TNotConverted::Kind::Failed, o.reason, o.lines};
     }
+    if (m_diskFull)
+        report.halted = Str(Ids::IDS_BATCH_DiskFullStop);
     const QString notReached = Str(m_ran ? Ids::IDS_BATCH_StoppedBeforeConverted : Ids::IDS_BATCH_NotStarted);
-    for (const QString& source : m_batchSources)
-        if (!m_booked.contains(source))
-            report.notConverted << TNotConverted{
-                source, TNotConverted::Kind::NotReached, notReached, {notReached}};
+    const QString diskFull = Str(Ids::IDS_BATCH_NotStartedDiskFull);
+    for (const QString& source : m_batchSources) {
+        if (m_booked.contains(source))
+            continue;
+        // A file in flight when the batch was stopped was stopped; one never started after the
+        // disk filled up was left for that reason.
+        const QString& reason = m_diskFull && !m_startedSources.contains(source) ? diskFull : notReached;
+        report.notConverted << TNotConverted{source, TNotConverted::Kind::NotReached, reason, {reason}};
+    }
     return report;
 }

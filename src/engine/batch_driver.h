@@ -5,7 +5,8 @@
 // view's progress wait (RunProgress): each engine run reports its output to its parser and its
 // end to FileFinished, which books the file and queues the start of the next one. The next file
 // is always started from the event loop, never from inside FileFinished, so the runner has
-// finished its end report first.
+// finished its end report first. A file that failed because the disk is full ends the batch: no
+// further file starts, the files in flight end as they will, and the view is told once.
 //
 // With several files at once every engine in flight has a place of its own: its runner, its
 // file state and parser, its AviSynth script. Each file keeps every rule of the one-at-a-time
@@ -149,6 +150,7 @@ class TBatchDriver : public QObject {
     void deleteAvsScript(TPlace& place);
     void stopPlace(TPlace& place);
     void bookFile(int place, const QString& reason);
+    void stopForFullDisk();
     void endOrContinue(int place);
     void finishBatch();
 
@@ -174,6 +176,9 @@ class TBatchDriver : public QObject {
     QStringList m_batchSources;      // the rows of the batch when it started
     // The outputs that existed when the user agreed to replace them, before the batch started.
     QStringList m_confirmedReplacements;
-    QSet<QString> m_booked; // sources booked in this batch
+    QSet<QString> m_booked;         // sources booked in this batch
+    QSet<QString> m_startedSources; // sources whose conversion started in this batch
+    // A file failed because the disk is full: no further file starts.
+    bool m_diskFull = false;
     QList<TFileOutcome> m_outcomes;
 };

@@ -27,6 +27,9 @@ struct TBatchReport {
     QList<TFileOutcome> outcomes; // every booking, in order
     // The failed files in booking order, then those never reached, in list order.
     QList<TNotConverted> notConverted;
+    // Why the batch stopped on its own before every file was tried (the disk is full); empty
+    // when it did not.
+    QString halted;
 
     QList<TNotConverted> Failed() const;
 };

@@ -127,6 +127,13 @@ bool TEngineOutputParser::IsFailureLine(const QString& line) {
            !line.startsWith(QStringLiteral("Error while decoding stream"));
 }
 
+bool TEngineOutputParser::IsDiskFullLine(const QString& line) {
+    // The engine's own sentence, or the system's words in a line passed on from FFmpeg.
+    return line.startsWith(QStringLiteral("Error: the disk is full")) ||
+           line.contains(QStringLiteral("No space left on device")) ||
+           line.contains(QStringLiteral("Disk quota exceeded"));
+}
+
 void TEngineOutputParser::readNames(const QString& line) {
     if (line.contains(kInputMark)) {
         const QString name = ExtractBetween(line, QStringLiteral("from '"), QStringLiteral("':"));

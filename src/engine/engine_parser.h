@@ -60,6 +60,9 @@ class TEngineOutputParser {
 
     // Whether a line is one of the engine's failure lines.
     static bool IsFailureLine(const QString& line);
+    // Whether a failure line says the output could not be written because its disk is full (or
+    // the user's disk quota is used up).
+    static bool IsDiskFullLine(const QString& line);
 
   private:
     void readNames(const QString& line);

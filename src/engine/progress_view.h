@@ -68,6 +68,9 @@ class IProgressView {
     virtual void ResetDisplays() = 0;
     // A file was booked converted or failed.
     virtual void FileBooked(const TFileOutcome& outcome) = 0;
+    // The batch stops on its own before every file was tried (the disk is full): no further
+    // file starts, the files in flight end as they will. Told once per batch, with the reason.
+    virtual void BatchHalted(const QString& /*reason*/) {}
     // Runs the wait in which the batch proceeds (the modal progress window, or an event loop on
     // the terminal) and returns its modal result once CloseProgress or the user ended it.
     virtual int RunProgress() = 0;

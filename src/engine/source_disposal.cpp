@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The user's own trash ($XDG_DATA_HOME/Trash), made when missing, as the trash of the desktop
@@ -33,4 +35,33 @@ TSourceFate DisposeOfSource(const QString& source, const TFileIdentity& identity
     const bool removed =
         real.isEmpty() ? RemoveIfSameFile(source, identity) : RemoveIfSameFile(real, identity);
     return removed ? TSourceFate::Deleted : TSourceFate::NotRemoved;
+}
+
+TSourceFate DisposeOfSourceNames(const QStringList& names, const TFileIdentity& identity, TDisposal how) {
+    if (names.size() == 1)
+        return DisposeOfSource(names.first(), identity, how);
+    // Which names are links is seen before any name goes: a link whose file went first could
+    // no longer be told from a name that never named it.
+    QStringList links;
+    QStringList files;
+    bool allWent = true;
+    for (const QString& name : names) {
+        const QByteArray real = ByteNames().RealName(name);
+        const QByteArray bytes = real.isEmpty() ? QFile::encodeName(name) : real;
+        struct stat st {};
+        if (!identity.valid || FileIdentityOf(bytes) != identity || ::lstat(bytes.constData(), &st) != 0) {
+            allWent = false; // no longer the converted file: it stays
+            continue;
+        }
+        (S_ISLNK(st.st_mode) ? links : files) << name;
+    }
+    bool trashed = false;
+    for (const QString& name : links + files) {
+        const TSourceFate fate = DisposeOfSource(name, identity, how);
+        trashed = trashed || fate == TSourceFate::Trashed;
+        allWent = allWent && fate != TSourceFate::NotRemoved;
+    }
+    if (!allWent)
+        return TSourceFate::NotRemoved;
+    return trashed ? TSourceFate::Trashed : TSourceFate::Deleted;
 }

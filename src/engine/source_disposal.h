@@ -5,6 +5,7 @@
 #include "engine/file_identity.h"
 
 #include <QString>
+#include <QStringList>
 
 enum class TDisposal { Delete, Trash };
 
@@ -21,3 +22,8 @@ enum class TSourceFate {
 // Trash deletes instead where the trash cannot take the file: its file system has none, or its
 // name is not UTF-8 (the trash is reached by Unicode names only).
 TSourceFate DisposeOfSource(const QString& source, const TFileIdentity& identity, TDisposal how);
+// The same for a source given under several names (the same file by a symbolic link, or by
+// another hard link), the name converted first: every name that still names the converted file
+// goes, the links first, so that none is left pointing nowhere. Deleted or Trashed only when all
+// of them went.
+TSourceFate DisposeOfSourceNames(const QStringList& names, const TFileIdentity& identity, TDisposal how);

@@ -391,6 +391,63 @@ TEST_F(DriverTest, StopNowLeavesTheStoppedFileAndTheRestInTheList) {
     EXPECT_EQ(engine.commandLines.size(), 2);
 }
 
+// A file that failed because the disk is full stops the batch: every later file would fail the
+// same way, each after a while of work. Whichever words say it (the engine's own sentence, or the
+// system's in a line passed on from FFmpeg), no further file starts, the view is told once, and
+// the files never started are reported for that reason. Any other failure lets the batch go on;
+// the next batch starts afresh.
+TEST_F(DriverTest, AFullDiskStartsNoFurtherFile) {
+    struct Case {
+        const char* line;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"Error: the disk is full; '/out/b.avi' could not be written completely", true},
+        {"Error writing trailer of /out/b.avi: No space left on device", true},
+        {"Error: av_interleaved_write_frame(): Disk quota exceeded", true},
+        {"Error: the output file '/out/b.avi' cannot be written: Permission denied", false},
+    };
+    const QString stopped = QStringLiteral("The disk is full: the batch stops, no further file is started.");
+    const QString notStarted =
+        QStringLiteral("not converted: the disk is full, the batch stopped before this file");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        queue.rows.clear();
+        view.halts.clear();
+        engine.commandLines.clear();
+        source(QStringLiteral("a.mpg"));
+        const QString b = source(QStringLiteral("b.mpg")), c3 = source(QStringLiteral("c.mpg")),
+                      d = source(QStringLiteral("d.mpg"));
+        engine.runs = {goodRun(QStringLiteral("a.mpg")), failingRun(c.line), goodRun(QStringLiteral("c.mpg")),
+                       goodRun(QStringLiteral("d.mpg"))};
+        ASSERT_TRUE(driver->StartBatch());
+        const TBatchReport report = driver->Report();
+        EXPECT_TRUE(view.reportHadError);
+        EXPECT_EQ(view.reportResult, mrOk);
+        if (!c.stops) {
+            EXPECT_EQ(engine.commandLines.size(), 4);
+            EXPECT_EQ(view.halts, QStringList());
+            EXPECT_EQ(report.halted, QString());
+            continue;
+        }
+        EXPECT_EQ(engine.commandLines.size(), 2);
+        EXPECT_EQ(view.halts, QStringList{stopped});
+        EXPECT_EQ(report.halted, stopped);
+        EXPECT_EQ(queue.captions(), (QStringList{c3, d, b}));
+        ASSERT_EQ(report.notConverted.size(), 3);
+        EXPECT_EQ(report.notConverted[0].source, b);
+        EXPECT_EQ(report.notConverted[0].kind, TNotConverted::Kind::Failed);
+        EXPECT_EQ(report.notConverted[0].reason, QString::fromLatin1(c.line));
+        for (int i : {1, 2}) {
+            EXPECT_EQ(report.notConverted[i].source, i == 1 ? c3 : d);
+            EXPECT_EQ(report.notConverted[i].kind, TNotConverted::Kind::NotReached);
+            EXPECT_EQ(report.notConverted[i].reason, notStarted);
+        }
+        QCoreApplication::processEvents(); // nothing queued starts a file afterwards
+        EXPECT_EQ(engine.commandLines.size(), 2);
+    }
+}
+
 TEST_F(DriverTest, WhenDoneEndsTheBatchAfterTheCurrentFile) {
     source(QStringLiteral("a.mpg"));
     source(QStringLiteral("b.mpg"));

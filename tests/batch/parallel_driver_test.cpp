@@ -116,6 +116,34 @@ TEST_F(ParallelDriverTest, AFailingFileAloneFailsAndGoesToTheEnd) {
     EXPECT_EQ(view.reportResult, mrOk);
 }
 
+// With several files at once, a file failing because the disk is full lets the files in flight
+// end as they will (here they convert) and starts no other.
+TEST_F(ParallelDriverTest, AFullDiskLetsTheFilesInFlightEndAndStartsNoOther) {
+    for (const char* name : {"a.mpg", "b.mpg", "c.mpg", "d.mpg", "e.mpg", "f.mpg"})
+        source(QString::fromLatin1(name));
+    // b fails at its second second, while a and c are still in flight.
+    TScriptedRun full = goodRun(QStringLiteral("b.mpg"));
+    full.blocks = full.blocks.mid(0, 2);
+    full.blocks << QByteArray("Error: the disk is full; 'b.avi' could not be written completely\n");
+    full.exitCode = 1;
+    full.output = TScriptedRun::Output::Missing;
+    pool.runs[QStringLiteral("b.mpg")] = full;
+    ASSERT_TRUE(driver->Convert());
+
+    EXPECT_EQ(pool.started,
+              (QStringList{QStringLiteral("a.mpg"), QStringLiteral("b.mpg"), QStringLiteral("c.mpg")}));
+    EXPECT_EQ(outFolder(), (QStringList{QStringLiteral("a.avi"), QStringLiteral("c.avi")}));
+    EXPECT_EQ(view.halts.size(), 1);
+    const TBatchReport report = driver->Report();
+    EXPECT_EQ(report.converted, 2);
+    ASSERT_EQ(report.notConverted.size(), 4);
+    EXPECT_EQ(report.notConverted[0].kind, TNotConverted::Kind::Failed);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(report.notConverted[i].reason.contains(QStringLiteral("the disk is full")))
+            << report.notConverted[i].reason.toStdString();
+    EXPECT_EQ(view.closeResult, mrOk);
+}
+
 TEST_F(ParallelDriverTest, ASourceIsDeletedOnlyAfterItsOwnFileConverted) {
     const QString a = source(QStringLiteral("a.mpg")), b = source(QStringLiteral("b.mpg")),
                   c = source(QStringLiteral("c.mpg")), d = source(QStringLiteral("d.mpg"));

@@ -33,6 +33,7 @@ class TRecordingView : public IProgressView {
     int resets = 0;
     QStringList errors;
     QList<TFileOutcome> booked;
+    QStringList halts; // why the batch stopped on its own, once each time
     QStringList trayHints;
     bool reported = false;
     bool reportHadError = false;
@@ -88,6 +89,7 @@ class TRecordingView : public IProgressView {
     void SetStopWhenDoneText(const QString& text) override { stopWhenDoneText = text; }
     void ResetDisplays() override { ++resets; }
     void FileBooked(const TFileOutcome& outcome) override { booked << outcome; }
+    void BatchHalted(const QString& reason) override { halts << reason; }
     int RunProgress() override {
         // A safety net only: a batch that never ends fails the test instead of hanging it.
         QTimer::singleShot(60000, &m_loop, [this] { m_loop.exit(-1); });

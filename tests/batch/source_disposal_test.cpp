@@ -4,12 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -95,7 +97,8 @@ TEST_F(SourceDisposalTest, OnlyTheVeryFileThatWasConvertedGoes) {
         const QString unknown = make(QStringLiteral("unknown.mpg"));
         EXPECT_EQ(DisposeOfSource(unknown, TFileIdentity(), how), TSourceFate::NotRemoved);
         EXPECT_TRUE(QFile::exists(unknown));
-        EXPECT_EQ(DisposeOfSource(dir.filePath(QStringLiteral("gone.mpg")), before, how), TSourceFate::NotRemoved);
+        EXPECT_EQ(DisposeOfSource(dir.filePath(QStringLiteral("gone.mpg")), before, how),
+                  TSourceFate::NotRemoved);
     }
     EXPECT_FALSE(QFile::exists(trash() + QStringLiteral("/files/rewritten.mpg")));
 }
@@ -114,4 +117,43 @@ TEST_F(SourceDisposalTest, WithoutATrashTheSourceIsDeletedAndNothingLandsInTheWo
     EXPECT_EQ(fate, TSourceFate::Deleted);
     EXPECT_FALSE(QFile::exists(source));
     EXPECT_EQ(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// One file given under several names (a link and its target, or two hard links), converted once:
+// every name that names it goes, the link as a link (its file is not reached through it twice),
+// whichever name was converted; none is left pointing nowhere. A name that no longer names the
+// converted file stays, and the disposal says so.
+TEST_F(SourceDisposalTest, EveryNameOfAConvertedFileGoesAndNoLinkIsLeftDangling) {
+    struct Case {
+        const char* name;
+        bool linkFirst; // the link is the name converted, the target one of the others
+        bool hardLink;  // a second hard link in place of a symbolic link
+    };
+    const Case cases[] = {
+        {"link converted", true, false}, {"target converted", false, false}, {"hard links", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = make(QStringLiteral("target.mpg"));
+        const QString link = dir.filePath(QStringLiteral("link.mpg"));
+        QFile::remove(link);
+        ASSERT_TRUE(c.hardLink ? ::link(QFile::encodeName(target).constData(),
+                                        QFile::encodeName(link).constData()) == 0
+                               : QFile::link(target, link));
+        const QStringList names = c.linkFirst ? QStringList{link, target} : QStringList{target, link};
+        EXPECT_EQ(DisposeOfSourceNames(names, FileIdentityOf(names.first()), TDisposal::Delete),
+                  TSourceFate::Deleted);
+        EXPECT_FALSE(QFileInfo(target).exists() || QFileInfo(target).isSymLink());
+        EXPECT_FALSE(QFileInfo(link).exists() || QFileInfo(link).isSymLink());
+    }
+
+    // A link that was pointed at another file meanwhile is not the converted file: it stays.
+    const QString target = make(QStringLiteral("target.mpg"));
+    const QString other = make(QStringLiteral("other.mpg"));
+    const QString link = dir.filePath(QStringLiteral("link.mpg"));
+    ASSERT_TRUE(QFile::link(other, link));
+    EXPECT_EQ(DisposeOfSourceNames({target, link}, FileIdentityOf(target), TDisposal::Delete),
+              TSourceFate::NotRemoved);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(read(other), QByteArray("source other.mpg"));
 }

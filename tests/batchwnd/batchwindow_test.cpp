@@ -381,6 +381,26 @@ TEST_F(BatchWindowTest, FailuresAreListedAtOnceAndReportedWithTheirLines) {
     EXPECT_TRUE(power.performed.isEmpty());
 }
 
+// A file failing because the disk is full ends the batch: no further file starts, and the end
+// report says why once, above the failed file's own lines.
+TEST_F(BatchWindowTest, AFullDiskStartsNoFurtherFileAndTheReportSaysSoOnce) {
+    addSource(QStringLiteral("a.mkv"));
+    const QString b = addSource(QStringLiteral("b.mkv"));
+    const QString c = addSource(QStringLiteral("c.mkv"));
+    const QByteArray full = "Error: the disk is full; 'b.avi' could not be written completely";
+    engine.runs[1].blocks.insert(1, full + '\n');
+    engine.runs[1].exitCode = 1;
+    engine.runs[1].output = TScriptedRun::Output::Missing;
+    ASSERT_TRUE(batch->Convert(settings()));
+
+    EXPECT_EQ(engine.commandLines.size(), 2);
+    EXPECT_EQ(rows(), (QStringList{c, b}));
+    ASSERT_EQ(dialogs.shown.size(), 1);
+    EXPECT_EQ(dialogs.shown[0].text, QStringLiteral("At least one error occurred.\n\nThe disk is full: the "
+                                                    "batch stops, no further file is started."));
+    EXPECT_EQ(dialogs.shown[0].details, b + QStringLiteral("\n    ") + QString::fromLatin1(full));
+}
+
 // Unticked with the mouse, or toggled by an assistive tool through the accessibility interface
 // (which clicks nothing).
 TEST_F(BatchWindowTest, UntickingDeleteSourceKeepsTheSourcesOfLaterFiles) {

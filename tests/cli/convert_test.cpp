@@ -170,9 +170,10 @@ TEST_F(ConvertTest, OverwriteReplacesTheOutputOfADiscPreset) {
     EXPECT_GT(sizeOf(out(QStringLiteral("clip.mpg"))), 1000);
 }
 
-// Ctrl+C or SIGTERM while a file converts stops the batch as "Stop now" does: the engine and its
-// FFmpeg end, nothing is left in the output folder, the source stays (even with --delete-source)
-// and the file is reported as not converted. The engine reads the file through the script the
+// Ctrl+C, SIGTERM or SIGHUP while a file converts stops the batch as "Stop now" does: the engine
+// and its FFmpeg end, nothing is left in the output folder, the source stays (even with
+// --delete-source), the file is reported as not converted, and the program exits with 128 + the
+// signal's number, as terminal programs do. The engine reads the file through the script the
 // converter writes (with DirectShow on), and the script names a named pipe nobody writes, so the
 // file is converting until it is stopped.
 TEST_F(ConvertTest, InterruptOrTerminateStopsTheFileInFlight) {
@@ -183,7 +184,7 @@ TEST_F(ConvertTest, InterruptOrTerminateStopsTheFileInFlight) {
     ASSERT_TRUE(QFile::copy(media + QStringLiteral("again.mkv"), source));
     ASSERT_EQ(mkfifo(QFile::encodeName(source + QStringLiteral(".pipe")).constData(), 0600), 0);
     const QString outDir = work.filePath(QStringLiteral("out"));
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         QProcess p;
         p.setWorkingDirectory(work.path());
@@ -208,7 +209,7 @@ TEST_F(ConvertTest, InterruptOrTerminateStopsTheFileInFlight) {
         ASSERT_TRUE(p.waitForFinished(60000));
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(p.exitCode(), 1);
+        EXPECT_EQ(p.exitCode(), 128 + signal);
         EXPECT_TRUE(out.contains(QStringLiteral("0 of 1 files converted."))) << out.toStdString();
         EXPECT_TRUE(out.contains(source + QStringLiteral(": stopped before it was converted")))
             << out.toStdString();
@@ -223,6 +224,101 @@ TEST_F(ConvertTest, InterruptOrTerminateStopsTheFileInFlight) {
         EXPECT_TRUE(
             QDir(prog.file(QStringLiteral("langs"))).entryList({QStringLiteral("DirectShow-*")}).isEmpty());
     }
+}
+
+// A file given twice, or by a link and by its target (the same device and inode), converts once,
+// by the name given first; with --delete-source every name goes and no link is left dangling.
+TEST_F(ConvertTest, AFileGivenUnderSeveralNamesConvertsOnce) {
+    struct Case {
+        const char* name;
+        bool linkFirst;
+        const char* output;
+    };
+    const Case cases[] = {{"link first", true, "link.mp3"}, {"target first", false, "clip.mp3"}};
+    const QString target = work.filePath(QStringLiteral("clip.webm"));
+    const QString link = work.filePath(QStringLiteral("link.webm"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(work.filePath(QStringLiteral("out"))).removeRecursively();
+        ASSERT_TRUE(QFile::copy(media + QStringLiteral("rabbit320.webm"), target));
+        ASSERT_TRUE(QFile::link(target, link));
+        const QString first = c.linkFirst ? link : target;
+        const QString second = c.linkFirst ? target : link;
+        const TCliResult r =
+            convert({QStringLiteral("--format=MP3"), QStringLiteral("--delete-source"),
+                     QStringLiteral("--output"), QStringLiteral("out"), first, second, first});
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("1 of 1 files converted."))) << r.out.toStdString();
+        EXPECT_EQ(r.out.count(QStringLiteral("Converted: ")), 1) << r.out.toStdString();
+        EXPECT_EQ(QDir(work.filePath(QStringLiteral("out"))).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QString::fromLatin1(c.output)});
+        EXPECT_GT(sizeOf(out(QString::fromLatin1(c.output))), 1000);
+        for (const QString& name : {target, link})
+            EXPECT_FALSE(QFileInfo(name).exists() || QFileInfo(name).isSymLink()) << name.toStdString();
+    }
+}
+
+// A full disk stops the batch: the file that found the disk full fails with the engine's words,
+// no further file starts (though each would fit once that file's part was removed), and each file
+// not started is named with that reason. The output folder is a small memory file system mounted
+// in a mount namespace of the converter's own, so FFmpeg meets the real "No space left on device"
+// and nothing stays mounted after the converter ends, whatever happens to the test.
+TEST_F(ConvertTest, AFullDiskStopsTheBatch) {
+    // Sounds of 0.2 seconds, and one of a minute: as WAV, about 35 KB and 10 MB.
+    const struct {
+        const char* name;
+        const char* seconds;
+    } sources[] = {{"one.flac", "0.2"}, {"two.flac", "60"}, {"three.flac", "0.2"}, {"four.flac", "0.2"}};
+    QStringList args = {prog.file(QStringLiteral("varid-convert")), QStringLiteral("--format=WAV"),
+                        QStringLiteral("--jobs=1"), QStringLiteral("--output"), QStringLiteral("out")};
+    for (const auto& s : sources) {
+        const QString path = work.filePath(QString::fromLatin1(s.name));
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"),
+                      QStringLiteral("lavfi"), QStringLiteral("-i"),
+                      QStringLiteral("sine=frequency=440:duration=") + QLatin1String(s.seconds),
+                      QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-ar"),
+                      QStringLiteral("44100"), path});
+        ASSERT_TRUE(ffmpeg.waitForFinished(60000) && ffmpeg.exitCode() == 0)
+            << ffmpeg.readAllStandardError().toStdString();
+        args << path;
+    }
+    const QString outDir = work.filePath(QStringLiteral("out"));
+    ASSERT_TRUE(QDir().mkpath(outDir));
+    // What is left in the output folder is listed before the file system goes with the namespace.
+    const QString script = QStringLiteral("mount -t tmpfs -o size=256k tmpfs \"$0\" || exit 99\n"
+                                          "\"$@\"\nstatus=$?\nls -A \"$0\" > \"$0.left\"\nexit $status\n");
+    QProcess p;
+    p.setWorkingDirectory(work.path());
+    p.start(QStringLiteral("unshare"),
+            QStringList{QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"), script, outDir} +
+                args);
+    ASSERT_TRUE(p.waitForFinished(300000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    if (p.exitCode() == 99 || err.startsWith(QStringLiteral("unshare:")))
+        GTEST_SKIP() << "a small file system cannot be mounted here (no user or mount namespaces): "
+                     << err.toStdString();
+    EXPECT_EQ(p.exitCode(), 1) << out.toStdString() << err.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("1 of 4 files converted."))) << out.toStdString();
+    const QString summary = out.mid(out.indexOf(QStringLiteral("Not converted:")));
+    EXPECT_TRUE(summary.contains(work.filePath(QStringLiteral("two.flac")) +
+                                 QStringLiteral(": Error: the disk is full; '") + outDir +
+                                 QStringLiteral("/two.wav' could not be written completely")))
+        << summary.toStdString();
+    for (const char* name : {"three.flac", "four.flac"}) {
+        EXPECT_TRUE(summary.contains(work.filePath(QString::fromLatin1(name)) +
+                                     QStringLiteral(": not converted: the disk is full, the batch stopped "
+                                                    "before this file")))
+            << summary.toStdString();
+        EXPECT_FALSE(out.contains(QStringLiteral(" of 4: ") + QLatin1String(name))) << out.toStdString();
+    }
+    EXPECT_EQ(err.count(QStringLiteral("The disk is full: the batch stops, no further file is started.")), 1)
+        << err.toStdString();
+    QFile left(outDir + QStringLiteral(".left"));
+    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+    EXPECT_EQ(left.readAll(), QByteArray("one.wav\n"));
 }
 
 TEST_F(ConvertTest, DryRunPrintsOneEngineCommandLinePerFile) {

@@ -83,19 +83,46 @@ TEST_F(ParallelConvertTest, ThreeAtOnceConvertEveryFileRightAndAFailureAloneFail
     EXPECT_TRUE(QFile::exists(silent));
 }
 
-TEST_F(ParallelConvertTest, FilesOfOneOutputNameAreRefusedBeforeAnyConverts) {
+// One file's problem stops only that file: each source of a group that would write one output
+// name is skipped and named with the others, as is a source whose output exists; the other files
+// convert.
+TEST_F(ParallelConvertTest, EachFileOfAProblemIsSkippedAndTheOthersConvert) {
     ASSERT_TRUE(QDir().mkpath(work.filePath(QStringLiteral("a"))));
     ASSERT_TRUE(QDir().mkpath(work.filePath(QStringLiteral("b"))));
+    ASSERT_TRUE(QDir().mkpath(work.filePath(QStringLiteral("out"))));
     const QString first = copy(QStringLiteral("viper.ogg"), QStringLiteral("a/song.ogg"));
     const QString second = copy(QStringLiteral("viper.mp3"), QStringLiteral("b/song.mp3"));
-    const TCliResult r =
-        convert({QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--format"),
-                 QStringLiteral("MP3"), QStringLiteral("--output"), QStringLiteral("out"), first, second});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("Two files would be converted to the same output file")))
-        << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("0 of 2 files converted."))) << r.out.toStdString();
-    EXPECT_TRUE(outFolder().isEmpty());
+    const QString tune = copy(QStringLiteral("viper.mp3"), QStringLiteral("tune.mp3"));
+    const QString clip = copy(QStringLiteral("rabbit320.webm"), QStringLiteral("clip.webm"));
+    {
+        QFile old(out(QStringLiteral("tune.mp3")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const TCliResult r = convert({QStringLiteral("--jobs"), QStringLiteral("2"), QStringLiteral("--format"),
+                                  QStringLiteral("MP3"), QStringLiteral("--output"), QStringLiteral("out"),
+                                  first, tune, second, clip});
+    EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("1 of 4 files converted."))) << r.out.toStdString();
+    const QString same =
+        QStringLiteral(": not converted: it and \"%1\" would be converted to the same output "
+                       "file \"%2\"");
+    const QStringList skipped = {
+        first + same.arg(second, out(QStringLiteral("song.mp3"))),
+        tune +
+            QStringLiteral(": not converted: the output file \"%1\" exists (give --overwrite to replace it)")
+                .arg(out(QStringLiteral("tune.mp3"))),
+        second + same.arg(first, out(QStringLiteral("song.mp3"))),
+    };
+    const QString summary = r.out.mid(r.out.indexOf(QStringLiteral("Not converted:")));
+    for (const QString& line : skipped) {
+        EXPECT_TRUE(summary.contains(QStringLiteral("  ") + line)) << summary.toStdString();
+        EXPECT_TRUE(r.err.contains(line)) << r.err.toStdString(); // named before the batch starts
+    }
+    EXPECT_EQ(summary.count(QStringLiteral("\n  ")), 3) << summary.toStdString();
+    EXPECT_EQ(outFolder(), (QStringList{QStringLiteral("clip.mp3"), QStringLiteral("tune.mp3")}));
+    EXPECT_GT(QFileInfo(out(QStringLiteral("clip.mp3"))).size(), 1000);
+    EXPECT_EQ(QFileInfo(out(QStringLiteral("tune.mp3"))).size(), 3);
 }
 
 // Ctrl+C, SIGTERM and a kill while two files convert at once. Both engines read their files
@@ -149,7 +176,7 @@ TEST_F(ParallelConvertTest, InterruptTerminateOrKillEndsEveryEngineInFlight) {
                 60000));
         } else {
             const QString text = QString::fromUtf8(p.readAllStandardOutput());
-            EXPECT_EQ(p.exitCode(), 1);
+            EXPECT_EQ(p.exitCode(), 128 + signal);
             EXPECT_TRUE(text.contains(QStringLiteral("0 of 3 files converted."))) << text.toStdString();
             EXPECT_EQ(text.count(QStringLiteral(": stopped before it was converted")), 3)
                 << text.toStdString();

@@ -196,6 +196,9 @@ struct TBatchWindow::Impl final : public IProgressView {
     void ResetDisplays() override { window().ResetDisplays(); }
 
     void FileBooked(const TFileOutcome&) override { fileEnded = true; }
+    // A full disk stopped the batch: the window's caption says so while the files in flight end,
+    // and the end report says it once more.
+    void BatchHalted(const QString& reason) override { window().SetCaptionText(reason); }
 
     int RunProgress() override {
         // No sleep while the batch runs; the lock goes before any completion action.
@@ -225,9 +228,11 @@ struct TBatchWindow::Impl final : public IProgressView {
             return sources.isEmpty() ? text : text + QLatin1String(gap) + sources;
         };
         if (hadError) {
-            Dialogs().MessageBoxDetails(withSources(Str(Ids::IDS_MESSAGEBOX_AnErrorOccurred), "\n\n"),
-                                        Str(Ids::IDS_MESSAGEBOX_Oops), TMsgDlgType::mtWarning,
-                                        static_cast<unsigned>(TMsgDlgBtn::mbOK),
+            const QString halted = driver->Report().halted;
+            const QString text = Str(Ids::IDS_MESSAGEBOX_AnErrorOccurred) +
+                                 (halted.isEmpty() ? QString() : QStringLiteral("\n\n") + halted);
+            Dialogs().MessageBoxDetails(withSources(text, "\n\n"), Str(Ids::IDS_MESSAGEBOX_Oops),
+                                        TMsgDlgType::mtWarning, static_cast<unsigned>(TMsgDlgBtn::mbOK),
                                         ReportDetails(driver->Report().Failed()));
             markFailedRows();
             return;
