@@ -156,9 +156,12 @@ int main(int argc, char** argv) {
 
     const QString outputDir = QDir::cleanPath(
         QDir::current().absoluteFilePath(args.output.isEmpty() ? QStringLiteral(".") : args.output));
+    // The output folder must take files before anything starts: where it is missing, the folder
+    // it would be made in must. It is created only once there is a file to convert.
+    const bool outputExists = QFileInfo(outputDir).isDir();
     if (!args.dryRun) {
-        if (const QString reason = CreateFolderPath(outputDir); !reason.isEmpty()) {
-            err(FormatStr(Str(Ids::IDS_CLI_CannotCreateOutput), {outputDir, reason}));
+        if (const int error = FolderWriteError(outputExists ? outputDir : NearestExistingFolder(outputDir))) {
+            err(OutputFolderNotWritableText(outputDir, error));
             return kExitNotConverted;
         }
     }
@@ -246,8 +249,14 @@ int main(int argc, char** argv) {
             for (const int signal : {SIGINT, SIGTERM, SIGHUP})
                 std::signal(signal, onStopSignal);
         }
-        if (list.Count() > 0)
+        if (list.Count() > 0) {
+            if (const QString reason = outputExists ? QString() : CreateFolderPath(outputDir);
+                !reason.isEmpty()) {
+                err(FormatStr(Str(Ids::IDS_CLI_CannotCreateOutput), {outputDir, reason}));
+                return kExitNotConverted;
+            }
             driver.Convert();
+        }
         notConverted += driver.Report().notConverted;
         for (const QString& line : ReportSummary(int(given), notConverted))
             out(line);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 enum class TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 
 // Buttons in the toolkit's fixed order; a button set is a bit mask of them.
@@ -76,6 +78,12 @@ class IDialogs {
     virtual QString GetSaveFileName(const QString& title, const QString& fileName, const QString& filter) = 0;
     // Opens a file or folder with the desktop's default handler.
     virtual bool ShellOpen(const QString& path) = 0;
+    // ShellOpen that calls failed when the file cannot be opened this way: no handler, or the
+    // desktop's opener ended with a failure, which may be known only later (from the event loop).
+    virtual void ShellOpenOrElse(const QString& path, const std::function<void()>& failed) {
+        if (!ShellOpen(path))
+            failed();
+    }
     // The hourglass cursor on and off (the nesting count is kept by BeginBusy/EndBusy).
     virtual void SetBusyCursor(bool busy) = 0;
 };

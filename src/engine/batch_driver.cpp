@@ -208,8 +208,13 @@ bool TBatchDriver::convert() {
         return false;
     }
     const auto outputPath = [this](const QString& source) { return OutputPathFor(source); };
+    // An output folder that cannot be written refuses the batch before any question about the
+    // files in it; one created on request is tried once it exists.
+    const bool folderExisted = QFileInfo(TrimControls(m_settings.outputFolder)).isDir();
     if (!m_queue.CheckInputOutputDiffer(outputPath) || !m_queue.CheckOutputsDistinct(outputPath) ||
-        !m_queue.ConfirmOverwrite(outputPath) || !CheckOutputFolder(m_settings.outputFolder))
+        (folderExisted && !CheckOutputFolderWritable(m_settings.outputFolder)) ||
+        !m_queue.ConfirmOverwrite(outputPath) || !CheckOutputFolder(m_settings.outputFolder) ||
+        (!folderExisted && !CheckOutputFolderWritable(m_settings.outputFolder)))
         return false;
     // Every output there now was asked about and agreed to; one that appears later was not.
     for (int row = 0; row < m_queue.Count(); ++row) {

@@ -10,7 +10,10 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 bool CheckOutputFolder(const QString& folderField) {
     const QString folder = TrimControls(folderField);
@@ -28,8 +31,50 @@ bool CheckOutputFolder(const QString& folderField) {
         return false;
     if (QDir().mkpath(folder) && QFileInfo(folder).isDir())
         return true;
+    // Made impossible by the folder it was to go in (a read-only drive, no rights): that is said,
+    // with the folder's name.
+    if (const int error = FolderWriteError(NearestExistingFolder(folder)); error != 0) {
+        Dialogs().MessageBox(OutputFolderNotWritableText(folder, error),
+                             Str(Ids::IDS_MESSAGEBOX_FallCreateDir), TMsgDlgType::mtError,
+                             static_cast<unsigned>(TMsgDlgBtn::mbOK));
+        return false;
+    }
     Dialogs().MessageBox(Str(Ids::IDS_MESSAGEBOX_FallToCreateDir), Str(Ids::IDS_MESSAGEBOX_FallCreateDir),
                          TMsgDlgType::mtConfirmation, static_cast<unsigned>(TMsgDlgBtn::mbOK));
+    return false;
+}
+
+int FolderWriteError(const QString& folder) {
+    QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral(".varid-write-test-XXXXXX")));
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno == 0 ? EIO : errno;
+    int error = 0;
+    // One byte written and flushed: a drive that is full refuses here, not at the first output.
+    if (::write(fd, "v", 1) != 1)
+        error = errno == 0 ? ENOSPC : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    ::unlink(name.constData());
+    return error;
+}
+
+QString OutputFolderNotWritableText(const QString& folder, int error) {
+    Ids text = Ids::IDS_MESSAGEBOX_OutputNotWritable;
+    if (error == EROFS)
+        text = Ids::IDS_MESSAGEBOX_OutputReadOnly;
+    else if (error == EACCES || error == EPERM)
+        text = Ids::IDS_MESSAGEBOX_OutputDenied;
+    return FormatStr(Str(text), {folder});
+}
+
+bool CheckOutputFolderWritable(const QString& folderField) {
+    const QString folder = TrimControls(folderField);
+    const int error = FolderWriteError(folder);
+    if (error == 0)
+        return true;
+    Dialogs().MessageBox(OutputFolderNotWritableText(folder, error), Str(Ids::IDS_MESSAGEBOX_Error),
+                         TMsgDlgType::mtError, static_cast<unsigned>(TMsgDlgBtn::mbOK));
     return false;
 }
 

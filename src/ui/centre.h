@@ -5,3 +5,11 @@
 class QWidget;
 
 void CentreOverOwner(QWidget* window, const QWidget* owner);
+
+// The width a window's frame needs to show its whole title as the desktop shows it (the title,
+// then " — " and the program's name unless the title ends with it), in a bold title font, with
+// room for the frame's icon and buttons.
+int TitleWidth(const QWidget* window);
+// Makes the window at least that wide (also where its width was fixed). Windows call it after
+// each change of their title's language.
+void FitWidthToTitle(QWidget* window);

@@ -10,8 +10,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <algorithm>
@@ -194,8 +197,46 @@ bool TQtDialogs::BrowseForFolder(QString& folder, const QString& title, const QS
     return true;
 }
 
+QStringList TypedFileNames(const QString& text, const QString& folder) {
+    // Several names are each in double quotes ("a.mp4" "b.mp3"); a text without quotes is one name.
+    QStringList names;
+    if (!text.contains(QLatin1Char('"'))) {
+        if (!text.trimmed().isEmpty())
+            names << text;
+    } else {
+        const QStringList parts = text.split(QLatin1Char('"'));
+        for (qsizetype i = 1; i < parts.size(); i += 2) {
+            if (!parts[i].isEmpty())
+                names << parts[i];
+        }
+    }
+    const QDir base(folder);
+    QStringList paths;
+    for (const QString& name : std::as_const(names)) {
+        const QString path = QDir::cleanPath(base.absoluteFilePath(name));
+        if (!paths.contains(path))
+            paths << path;
+    }
+    return paths;
+}
+
 QStringList TQtDialogs::GetOpenFileNames(const QString& title, const QString& dir, const QString& filter) {
-    return QFileDialog::getOpenFileNames(owner(), title, NearestExistingFolder(dir), filter);
+    QFileDialog picker(owner(), title, NearestExistingFolder(dir), filter);
+    picker.setFileMode(QFileDialog::ExistingFiles);
+    picker.setAcceptMode(QFileDialog::AcceptOpen);
+    if (picker.exec() != QDialog::Accepted)
+        return {};
+    // Qt's own dialog answers with the names its list selected as they were typed, and its list
+    // shows only the selected file type: a typed name of another type would be dropped unsaid.
+    // Every typed name is taken, then any selected one the name field does not hold.
+    QStringList chosen;
+    if (const auto* field = picker.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        chosen = TypedFileNames(field->text(), picker.directory().absolutePath());
+    for (const QString& path : picker.selectedFiles()) {
+        if (!chosen.contains(QDir::cleanPath(path)))
+            chosen << path;
+    }
+    return chosen;
 }
 
 QString TQtDialogs::GetSaveFileName(const QString& title, const QString& fileName, const QString& filter) {
@@ -206,6 +247,33 @@ QString TQtDialogs::GetSaveFileName(const QString& title, const QString& fileNam
 
 bool TQtDialogs::ShellOpen(const QString& path) {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TQtDialogs::ShellOpenOrElse(const QString& path, const std::function<void()>& failed) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!ShellOpen(path))
+            failed();
+        return;
+    }
+    // The opener's messages stay on the program's output, as with Qt's own way. Under a desktop
+    // without its own opener, xdg-open waits for the browser it started: its end may come late.
+    auto* process = new QProcess(qApp);
+    process->setProcessChannelMode(QProcess::ForwardedChannels);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, failed](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status != QProcess::NormalExit || code != 0)
+                             failed();
+                     });
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [process, failed](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         process->deleteLater();
+                         failed();
+                     });
+    process->start(opener, {QFileInfo(path).absoluteFilePath()});
 }
 
 void TQtDialogs::SetBusyCursor(bool busy) {

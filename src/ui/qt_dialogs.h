@@ -8,6 +8,10 @@
 
 class QMessageBox;
 
+// The paths named in the file dialog's name field: each name in double quotes when there are
+// several ("a.mp4" "b.mp3"), else the whole text; relative names are taken in folder.
+QStringList TypedFileNames(const QString& text, const QString& folder);
+
 class TQtDialogs final : public IDialogs {
   public:
     // Installs itself as the process-wide dialogs while alive.
@@ -30,6 +34,9 @@ class TQtDialogs final : public IDialogs {
     QStringList GetOpenFileNames(const QString& title, const QString& dir, const QString& filter) override;
     QString GetSaveFileName(const QString& title, const QString& fileName, const QString& filter) override;
     bool ShellOpen(const QString& path) override;
+    // Runs the desktop's opener (xdg-open, found on PATH) and calls failed when it cannot start
+    // or ends with a failure ("no method available"); without one, Qt's own way decides.
+    void ShellOpenOrElse(const QString& path, const std::function<void()>& failed) override;
     void SetBusyCursor(bool busy) override;
 
     // Builds the box that MessageDlgCaptions shows (for tests): buttons in the toolkit's order with

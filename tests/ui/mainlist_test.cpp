@@ -84,6 +84,33 @@ TEST_F(MainListTest, AddDialogAddsSelectsLastAndRemembersTheFolder) {
     EXPECT_EQ(Names(), QStringList{"x.mkv"});
 }
 
+// Names given by the add dialog (typed under the preselected video type, say) are added whatever
+// their accepted type; a name that cannot be added is named with its reason in one message in the
+// window's language.
+TEST_F(MainListTest, AddDialogTakesEveryAcceptedTypeAndNamesTheRest) {
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("config.ini"), "[VaridAVI_Form]\nLanguageFile=German.ini\n"));
+    folder.initPaths();
+    ASSERT_TRUE(LoadLanguage());
+    const QString clip = Media(QStringLiteral("clip.mp4"), QStringLiteral("frog.mp4"));
+    const QString song = Media(QStringLiteral("song.mp3"), QStringLiteral("viper.mp3"));
+    ASSERT_TRUE(folder.writeFile(QStringLiteral("media/notes.txt"), "text"));
+    const QString notes = folder.file(QStringLiteral("media/notes.txt"));
+    const QString gone = folder.file(QStringLiteral("media/gone.mp4"));
+    AddThroughDialog({clip, notes, song, gone, folder.file(QStringLiteral("media"))});
+    EXPECT_EQ(Names(), (QStringList{"clip.mp4", "song.mp3"}));
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("Diese Dateien wurden nicht hinzugefügt:\n\n"
+                                         "%1 (kein Dateityp, den das Programm umwandelt)\n"
+                                         "%2 (keine solche Datei)\n"
+                                         "%3 (kein Dateityp, den das Programm umwandelt)")
+                              .arg(notes, gone, folder.file(QStringLiteral("media")))});
+    // Added again: already listed, nothing to say.
+    dialogs.shown.clear();
+    AddThroughDialog({clip, song});
+    EXPECT_EQ(dialogs.messages(), QStringList());
+    EXPECT_EQ(Names(), (QStringList{"clip.mp4", "song.mp3"}));
+}
+
 // A stored folder that is gone (a fresh home without its documents folder): Add and Open open in
 // the nearest folder that exists, so that no missing name stands in the dialog's name field.
 TEST_F(MainListTest, AddAndOpenStartInTheNearestExistingFolder) {

@@ -403,4 +403,26 @@ TEST_F(MainOutputTest, LanguageSwitchKeepsTheChoosersProfileInTheNewLanguage) {
     EXPECT_TRUE(marked);
 }
 
+// After a real batch the message of its success stays while the list is as the batch left it; a
+// change to the list (files added, the list cleared) takes it away.
+TEST_F(MainOutputTest, TheSuccessMessageGoesWhenTheListChanges) {
+    ASSERT_TRUE(folder.copyEngine());
+    StoreOptions("OutputFormat=15\nLastOutputOpenDir=" + folder.file(QStringLiteral("out")).toUtf8() + "\n");
+    AddThroughDialog({Media(QStringLiteral("a.mp3"), QStringLiteral("viper.mp3"))});
+    dialogs.results.enqueue(mrYes); // create the output folder
+    Act("actConvert")->trigger();
+    auto* bar = Child<QFrame>("pnlBatchDone");
+    ASSERT_TRUE(bar->isVisible()) << dialogs.messages().join(QLatin1Char('|')).toStdString()
+                                  << dialogs.shown.last().details.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("out/a.wav"))));
+    EXPECT_EQ(Main().SourceCount(), 0);
+
+    AddThroughDialog({Media(QStringLiteral("b.mkv"))});
+    EXPECT_FALSE(bar->isVisible());
+    emit Main().findChild<TBatchWindow*>()->succeededUnannounced({1, QStringLiteral("/out"), 0, 0});
+    EXPECT_TRUE(bar->isVisible());
+    Act("actClearList")->trigger();
+    EXPECT_FALSE(bar->isVisible());
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -24,6 +25,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 #include <qtestspontaneevent.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -264,4 +268,34 @@ TEST_F(MainWindowTest, SplashClosesItselfAndAboutShowsCaptions) {
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(child<QLabel>(about, "lblTitle")->text(), ApplicationTitle);
     EXPECT_EQ(child<QLabel>(about, "lblVersion")->text(), QStringLiteral("Version " VARID_VERSION));
+}
+
+// About shows the product's picture without the splash's "Loading...": the strip where the splash
+// writes it holds only the background (each row one colour, give or take the gradient).
+TEST_F(MainWindowTest, AboutShowsAPictureWithoutLoadingText) {
+    TProgramFolder withSkins(TProgramFolder::Langs | TProgramFolder::Skins);
+    TfrmAbout about;
+    auto* picture = child<QLabel>(about, "imgAbout");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->accessibleName().isEmpty());
+    const QImage shown = picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage splash =
+        QImage(SkinsDir + QStringLiteral("Splash.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(shown.size(), splash.size());
+    const auto rowSpread = [](const QImage& image, int y) {
+        int spread = 0;
+        const QColor first = image.pixelColor(180, y);
+        for (int x = 180; x < 300; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            spread = std::max({spread, std::abs(c.red() - first.red()), std::abs(c.green() - first.green()),
+                               std::abs(c.blue() - first.blue())});
+        }
+        return spread;
+    };
+    int splashSpread = 0;
+    for (int y = 236; y < 266; ++y) {
+        EXPECT_LE(rowSpread(shown, y), 6) << "row " << y;
+        splashSpread = std::max(splashSpread, rowSpread(splash, y));
+    }
+    EXPECT_GT(splashSpread, 40); // the splash does write there
 }

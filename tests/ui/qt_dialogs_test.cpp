@@ -2,7 +2,9 @@
 
 #include "lang/strings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -190,6 +192,80 @@ TEST(QtDialogs, PickersOpenInTheNearestExistingFolder) {
     EXPECT_EQ(open.name, QString());
     EXPECT_EQ(browse.name, QString());
     EXPECT_EQ(save.name, QStringLiteral("info.txt"));
+}
+
+// Qt's own add dialog lists only the selected type's files: names typed under "Video Files", one
+// of them audio, were answered with the listed one only. Every typed name comes back, in the
+// order typed, with the first type still preselected.
+TEST(QtDialogs, OpenDialogAnswersEveryTypedNameWhateverTypeIsSelected) {
+    QTemporaryDir dir;
+    for (const char* name : {"clip.mp4", "song.mp3"}) {
+        QFile file(dir.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TQtDialogs dialogs;
+    QString preselected;
+    whenModalShown([&](QWidget* modal) {
+        auto* picker = qobject_cast<QFileDialog*>(modal);
+        preselected = picker->selectedNameFilter();
+        // Typed once the list shows the folder, so that the list selects what it shows.
+        auto* view = picker->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->model()->rowCount(view->rootIndex()) == 1; }));
+        auto* field = picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        field->setFocus();
+        QTest::keyClicks(field, QStringLiteral("\"song.mp3\" \"clip.mp4\""));
+        picker->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"))
+            ->button(QDialogButtonBox::Open)
+            ->click();
+    });
+    const QStringList chosen =
+        dialogs.GetOpenFileNames(QStringLiteral("Add Files"), dir.path(),
+                                 QStringLiteral("Video Files (*.mp4);;Audio Files (*.mp3);;All Files (*)"));
+    EXPECT_EQ(preselected, QStringLiteral("Video Files (*.mp4)"));
+    EXPECT_EQ(chosen, (QStringList{dir.filePath(QStringLiteral("song.mp3")),
+                                   dir.filePath(QStringLiteral("clip.mp4"))}));
+}
+
+TEST(QtDialogs, TypedFileNamesAreTakenInTheDialogsFolder) {
+    const struct {
+        const char* text;
+        QStringList paths;
+    } cases[] = {
+        {"clip.mp4", {"/m/clip.mp4"}},
+        {"my clip.mp4", {"/m/my clip.mp4"}},
+        {"\"a.mp4\" \"/other/b.mp3\" \"a.mp4\"", {"/m/a.mp4", "/other/b.mp3"}},
+        {"\"sub/../c.wav\"", {"/m/c.wav"}},
+        {"  ", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TypedFileNames(QLatin1String(c.text), QStringLiteral("/m")), c.paths) << c.text;
+}
+
+// The desktop's opener that fails ("no method available": xdg-open's status 3) or is missing is
+// reported, so that the caller can show the file its own way.
+TEST(QtDialogs, AnOpenerThatFailsOrIsMissingIsReported) {
+    QTemporaryDir bin;
+    const QString opener = bin.filePath(QStringLiteral("xdg-open"));
+    {
+        QFile script(opener);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nprintf '%s' \"$1\" > \"$0.arg\"\nexit 3\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    TQtDialogs dialogs;
+    for (const QString& folder : {bin.path(), empty.path()}) {
+        SCOPED_TRACE(folder.toStdString());
+        qputenv("PATH", QFile::encodeName(folder));
+        bool failed = false;
+        dialogs.ShellOpenOrElse(QStringLiteral("/no/such/help page.html"), [&failed] { failed = true; });
+        EXPECT_TRUE(QTest::qWaitFor([&failed] { return failed; }, 30000));
+    }
+    qputenv("PATH", path);
+    QFile arg(opener + QStringLiteral(".arg"));
+    ASSERT_TRUE(arg.open(QIODevice::ReadOnly));
+    EXPECT_EQ(arg.readAll(), QByteArray("/no/such/help page.html"));
 }
 
 TEST(QtDialogs, BusyCursorIsOneOverride) {

@@ -3,6 +3,7 @@
 #include "app/paths.h"
 #include "app/utils.h"
 #include "lang/strings.h"
+#include "ui/centre.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -18,13 +19,16 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     setWindowTitle(Str(Ids::IDS_ABOUT_FORM_Caption));
     auto* layout = new QVBoxLayout(this);
 
-    const QString imageFile = QFile::exists(SkinsDir + QStringLiteral("imgAbout.png"))
-                                  ? QStringLiteral("imgAbout.png")
-                                  : QStringLiteral("Splash.png");
-    const QPixmap pixmap(SkinsDir + imageFile);
+    // The product's picture; the splash's says "Loading...", so the icon stands in where the
+    // skins lack it.
+    QPixmap pixmap(SkinsDir + QStringLiteral("imgAbout.png"));
+    if (pixmap.isNull())
+        pixmap =
+            QPixmap(SkinsDir + QStringLiteral("AppIcon.png")).scaledToHeight(128, Qt::SmoothTransformation);
     if (!pixmap.isNull()) {
         auto* image = new QLabel(this);
         image->setObjectName(QStringLiteral("imgAbout"));
+        image->setAccessibleName(ApplicationTitle);
         image->setPixmap(pixmap);
         image->setAlignment(Qt::AlignCenter);
         layout->addWidget(image);
@@ -56,4 +60,5 @@ TfrmAbout::TfrmAbout(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(ok);
     layout->addLayout(buttons);
     setFixedWidth(std::max(420, sizeHint().width()));
+    FitWidthToTitle(this);
 }

@@ -4,6 +4,7 @@
 #include "app/utils.h"
 #include "engine/progress_view.h"
 #include "lang/strings.h"
+#include "ui/icons.h"
 
 #include <QHBoxLayout>
 #include <QIcon>
@@ -25,9 +26,7 @@ TBatchDoneBar::TBatchDoneBar(QWidget* parent) : QFrame(parent) {
     imgBatchDone = new QLabel(this);
     imgBatchDone->setObjectName(QStringLiteral("imgBatchDone"));
     const int size = style()->pixelMetric(QStyle::PM_SmallIconSize);
-    imgBatchDone->setPixmap(QIcon::fromTheme(QStringLiteral("emblem-default"),
-                                             style()->standardIcon(QStyle::SP_DialogApplyButton))
-                                .pixmap(size, size));
+    imgBatchDone->setPixmap(ThemeIcon("emblem-default").pixmap(size, size));
     row->addWidget(imgBatchDone);
     lblBatchDone = new QLabel(this);
     lblBatchDone->setObjectName(QStringLiteral("lblBatchDone"));
@@ -38,15 +37,14 @@ TBatchDoneBar::TBatchDoneBar(QWidget* parent) : QFrame(parent) {
     row->addWidget(lblBatchDone, 1);
     btnOpenOutput = new QPushButton(this);
     btnOpenOutput->setObjectName(QStringLiteral("btnOpenOutput"));
-    btnOpenOutput->setIcon(QIcon::fromTheme(QStringLiteral("folder-open")));
+    btnOpenOutput->setIcon(ThemeIcon("folder-open"));
     connect(btnOpenOutput, &QPushButton::clicked, this,
             [this] { Dialogs().ShellOpen(m_success.outputFolder); });
     row->addWidget(btnOpenOutput);
     btnCloseMessage = new QToolButton(this);
     btnCloseMessage->setObjectName(QStringLiteral("btnCloseMessage"));
     btnCloseMessage->setAutoRaise(true);
-    btnCloseMessage->setIcon(QIcon::fromTheme(QStringLiteral("window-close"),
-                                              style()->standardIcon(QStyle::SP_TitleBarCloseButton)));
+    btnCloseMessage->setIcon(ThemeIcon("window-close"));
     connect(btnCloseMessage, &QToolButton::clicked, this, &QWidget::hide);
     row->addWidget(btnCloseMessage);
     setVisible(false);

@@ -1,8 +1,8 @@
 #pragma once
 // The success of a batch shown in the main window when the desktop has neither a tray nor
 // notifications: "3 files converted." with where the sources went, a button that opens the output
-// folder and one that closes the message. It blocks nothing and stays until it is closed or the
-// next batch starts.
+// folder and one that closes the message. It blocks nothing and stays until it is closed, the
+// list changes or the next batch starts.
 #include "ui/main/batchwindow.h"
 
 #include <QFrame>

@@ -5,6 +5,7 @@
 #include "app/utils.h"
 #include "lang/strings.h"
 #include "media/fileinfo.h"
+#include "ui/icons.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -34,7 +35,7 @@ TfrmFileInfo::TfrmFileInfo(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     btnSave = new QPushButton(this);
     btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnSave->setIcon(QIcon::fromTheme(QStringLiteral("document-save-as")));
+    btnSave->setIcon(ThemeIcon("document-save-as"));
     btnSave->setAutoDefault(false);
     btnOK = new QPushButton(this);
     btnOK->setObjectName(QStringLiteral("btnOK"));

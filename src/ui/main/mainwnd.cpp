@@ -13,6 +13,7 @@
 #include "ui/main/batchwindow.h"
 #include "ui/main/donebar.h"
 #include "ui/main/fileinfownd.h"
+#include "ui/main/helpwnd.h"
 #include "ui/main/settingswnd.h"
 #include "ui/main/sourcelistview.h"
 #include "ui/toolkit_language.h"
@@ -71,8 +72,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window), m_list(this) 
     actHelpContent->setObjectName(QStringLiteral("actHelpContent"));
     actHelpContent->setShortcut(QKeySequence(Qt::Key_F1));
     actHelpContent->setShortcutContext(Qt::WindowShortcut);
-    connect(actHelpContent, &QAction::triggered, this,
-            [] { Dialogs().ShellOpen(HelpFileFor(LanguageFileName)); });
+    connect(actHelpContent, &QAction::triggered, this, &TfrmMain::showHelp);
     addAction(actHelpContent);
 
     // Creation steps, in order: options, language menu, captions, title, drop target, file count.
@@ -154,6 +154,25 @@ void TfrmMain::buildHelpMenu() {
     });
 }
 
+void TfrmMain::showHelp() {
+    // The desktop's browser first; where it cannot show the page, a window of the program does.
+    const QString page = HelpFileFor(LanguageFileName);
+    const QPointer<TfrmMain> self(this);
+    Dialogs().ShellOpenOrElse(page, [self, page] {
+        if (self)
+            self->showHelpWindow(page);
+    });
+}
+
+void TfrmMain::showHelpWindow(const QString& page) {
+    if (!m_help)
+        m_help = new TfrmHelp(this);
+    m_help->ShowPage(page);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}
+
 void TfrmMain::showHelpMenu() {
     btnHelp->setDown(false);
     mnuHelp->popup(btnHelp->mapToGlobal(QPoint(0, btnHelp->height())));
@@ -201,6 +220,8 @@ void TfrmMain::ApplyMainCaptions() {
         m_fileInfo->ApplyCaptions();
     if (m_settings)
         m_settings->ApplyCaptions();
+    if (m_help)
+        m_help->ApplyCaptions();
     m_batch->ApplyCaptions();
     miHelpContent->setText(Str(Ids::IDS_MAIN_MENUITEM_HelpContent));
     mniLanguages->setTitle(Str(Ids::IDS_MAIN_MENUITEM_Language));

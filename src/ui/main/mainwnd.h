@@ -29,6 +29,7 @@ class TKelMultiLanguages;
 class TMediaPanel;
 class TSourceListView;
 class TfrmFileInfo;
+class TfrmHelp;
 
 // The caption of a format as the chooser shows it ("To AVI", "To MP3"); "" for an unknown format.
 QString FormatCaption(int formatIndex);
@@ -90,6 +91,8 @@ class TfrmMain : public QWidget {
     void buildContextMenus();
     void applyListCaptions();
     void switchLanguage(QAction* item);
+    void showHelp();
+    void showHelpWindow(const QString& page);
     void showHelpMenu();
     void showListMenu(const QPoint& pos);
     void refreshMediaPanel();
@@ -99,7 +102,7 @@ class TfrmMain : public QWidget {
 
     // The actions' work.
     void addFiles(bool clearFirst);
-    void addPaths(const QStringList& paths, bool clearFirst);
+    QList<TAddResult> addPaths(const QStringList& paths, bool clearFirst);
     void playSource();
     void openDestinationFolder();
     void showSettings();
@@ -141,4 +144,5 @@ class TfrmMain : public QWidget {
     QPointer<TfrmConvert> m_chooser;
     QPointer<TfrmSettings> m_settings;
     TfrmFileInfo* m_fileInfo = nullptr;
+    TfrmHelp* m_help = nullptr; // made at the first help the desktop could not show
 };

@@ -6,6 +6,7 @@
 #include "lang/multilanguages.h"
 #include "lang/strings.h"
 #include "media/fileinfo.h"
+#include "ui/icons.h"
 #include "ui/main/batchwindow.h"
 #include "ui/main/donebar.h"
 #include "ui/main/mainwnd.h"
@@ -117,7 +118,7 @@ void TfrmMain::buildActions() {
             act->setShortcut(QKeySequence(entry.key));
         act->setShortcutContext(Qt::WindowShortcut);
         if (entry.icon)
-            act->setIcon(QIcon::fromTheme(QLatin1String(entry.icon)));
+            act->setIcon(ThemeIcon(entry.icon));
         connect(act, &QAction::triggered, this, work[i]);
         addAction(act);
         m_actions.insert(act->objectName(), act);
@@ -132,6 +133,12 @@ void TfrmMain::buildBody() {
     pnlBatchDone = new TBatchDoneBar(this);
     m_body->addWidget(pnlBatchDone);
     connect(m_batch.get(), &TBatchWindow::succeededUnannounced, pnlBatchDone, &TBatchDoneBar::ShowSuccess);
+    // It tells of the list as the batch left it: files added, removed or moved afterwards take it
+    // away (the batch's own changes to the list come before it).
+    connect(&m_list, &TSourceList::rowsChanged, pnlBatchDone, [this] {
+        if (!m_batch->Running())
+            pnlBatchDone->hide();
+    });
 
     // The list buttons with the help button at their end, the list and the media panel.
     auto* buttons = new QHBoxLayout;
@@ -309,7 +316,21 @@ void TfrmMain::addFiles(bool clearFirst) {
     if (files.isEmpty())
         return;
     Options.LastInputOpenDir = QFileInfo(files.first()).absolutePath();
-    addPaths(files, clearFirst);
+    const QList<TAddResult> results = addPaths(files, clearFirst);
+    // A name the dialog gave (typed, or picked under "All Files") that the list cannot take is
+    // named, with the reason; a file already listed and one the media library refused (it has
+    // its own message) are not.
+    QStringList refused;
+    for (qsizetype i = 0; i < results.size() && i < files.size(); ++i) {
+        const QString& name = files[i];
+        if (results[i] == TAddResult::NotFound)
+            refused << FormatStr(Str(Ids::IDS_MESSAGEBOX_NotAddedMissing), {name});
+        else if (results[i] == TAddResult::NotAccepted || results[i] == TAddResult::NotRegularFile)
+            refused << FormatStr(Str(Ids::IDS_MESSAGEBOX_NotAddedType), {name});
+    }
+    if (!refused.isEmpty())
+        Dialogs().MessageBox(FormatStr(Str(Ids::IDS_MESSAGEBOX_NotAdded), {refused.join(QLatin1Char('\n'))}),
+                             title, TMsgDlgType::mtWarning, static_cast<TMsgDlgButtons>(TMsgDlgBtn::mbOK));
 }
 
 void TfrmMain::AddDroppedFiles(const QStringList& paths) {
@@ -317,14 +338,15 @@ void TfrmMain::AddDroppedFiles(const QStringList& paths) {
         addPaths(paths, false);
 }
 
-void TfrmMain::addPaths(const QStringList& paths, bool clearFirst) {
+QList<TAddResult> TfrmMain::addPaths(const QStringList& paths, bool clearFirst) {
     // A batch must not start from between two files of an add.
     ++m_adding;
     action("actConvert")->setEnabled(false);
     m_pump.invalidate();
-    m_list.AddAndSelect(paths, clearFirst);
+    QList<TAddResult> results = m_list.AddAndSelect(paths, clearFirst);
     if (--m_adding == 0)
         action("actConvert")->setEnabled(true);
+    return results;
 }
 
 void TfrmMain::playSource() {

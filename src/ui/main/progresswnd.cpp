@@ -4,6 +4,7 @@
 #include "app/utils.h"
 #include "lang/strings.h"
 #include "ui/centre.h"
+#include "ui/icons.h"
 #include "ui/main/convertanimation.h"
 
 #include <QCheckBox>
@@ -243,6 +244,7 @@ void TfrmProgress::updateTitle() {
 void TfrmProgress::SetCaptionText(const QString& text) {
     m_caption = text;
     updateTitle();
+    FitWidthToTitle(this);
 }
 
 void TfrmProgress::SetFileStatus(const QString& text, int percent) {
@@ -298,7 +300,7 @@ void TfrmProgress::AddFailure(const QString& source, const QString& line) {
     }
     if (!file) {
         file = new QTreeWidgetItem(lsvErrors, {source});
-        file->setIcon(0, QIcon::fromTheme(QStringLiteral("dialog-error")));
+        file->setIcon(0, ThemeIcon("dialog-error"));
     }
     auto* item = new QTreeWidgetItem(file, {TrimControls(line)});
     item->setToolTip(0, item->text(0));

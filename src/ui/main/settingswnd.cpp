@@ -5,6 +5,7 @@
 #include "app/utils.h"
 #include "engine/batch_driver.h"
 #include "lang/strings.h"
+#include "ui/centre.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -101,17 +102,18 @@ TfrmSettings::TfrmSettings(QWidget* parent) : QDialog(parent) {
     connect(m_buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    setMinimumWidth(340);
     ApplyCaptions();
     ComboBoxPriority->setCurrentIndex(EntryOf(Options.Priority, int(kPriorityItems.size())));
     ComboBoxShutdownFlag->setCurrentIndex(EntryOf(Options.ShutdownFlag, int(kShutdownItems.size())));
     ComboBoxFilesAtOnce->setCurrentIndex(EntryOf(Options.FilesAtOnce, MaxFilesAtOnce + 1));
     CheckBoxDirectShow->setChecked(Options.UseDirectShow);
-    setMinimumWidth(340);
     adjustSize();
 }
 
 void TfrmSettings::ApplyCaptions() {
     setWindowTitle(Str(Ids::IDS_SETTINGS_FORM_Title));
+    FitWidthToTitle(this);
     PageControlOptions->setTabText(0, Str(Ids::IDS_PROFILE_PAGECONTROL_General));
     GroupBoxPriority->setTitle(Str(Ids::IDS_SETTINGS_GROUPBOX_ThreadPriority));
     GroupBoxDirectShow->setTitle(Str(Ids::IDS_SETTINGS_GROUPBOX_DirectShow));

@@ -2,6 +2,7 @@
 
 #include "app/utils.h"
 #include "lang/strings.h"
+#include "ui/centre.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,6 +57,7 @@ TfrmShutdown::TfrmShutdown(QWidget* owner) : QDialog(owner) {
 
 void TfrmShutdown::ApplyCaptions() {
     setWindowTitle(Str(Ids::IDS_SHUTDOWN_FORM_Caption));
+    FitWidthToTitle(this);
     m_icon->setAccessibleName(Str(Ids::IDS_SHUTDOWN_FORM_Caption));
     lblWarning->setText(Str(Ids::IDS_SHUTDOWN_LABEL_Warning));
     lblShutdownDescription->setText(Str(Ids::IDS_SHUTDOWN_LABEL_WarningDetail));
