@@ -13,6 +13,7 @@
 #include "ui/main/batchwindow.h"
 #include "ui/main/donebar.h"
 #include "ui/main/fileinfownd.h"
+#include "ui/main/resumebar.h"
 #include "ui/main/settingswnd.h"
 #include "ui/main/sourcelistview.h"
 #include "ui/toolkit_language.h"
@@ -30,6 +31,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 QString LiteralMenuText(const QString& text) {
     return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -75,6 +78,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window), m_list(this) 
 
     // Creation steps, in order: options, language menu, captions, title, drop target, file count.
     RunShowingFailure(LoadOptions);
+    m_keeper = std::make_unique<TListKeeper>(m_list, SourceListFileName);
     m_batch = std::make_unique<TBatchWindow>(this, m_list);
     buildActions();
     buildBody();
@@ -84,11 +88,16 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window), m_list(this) 
     ApplyMainCaptions();
     setWindowTitle(ApplicationTitle);
     setAcceptDrops(true);
+    restoreKeptList();
     UpdateSummary();
     restorePlacement();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    if (!m_keeper->EndNormally())
+        std::fprintf(stderr, "varid-converter: the source list could not be written to %s\n",
+                     qPrintable(SourceListFileName));
+}
 
 void TfrmMain::buildHelpButton(QHBoxLayout* row) {
     btnHelp = new QToolButton(this);
@@ -211,6 +220,7 @@ void TfrmMain::ApplyMainCaptions() {
     // The help button shows a symbol: screen readers and tests from outside read this name.
     btnHelp->setAccessibleName(btnHelp->toolTip());
     pnlBatchDone->ApplyCaptions();
+    pnlResume->ApplyCaptions();
     UpdateSummary();
     emit captionsApplied();
 }

@@ -10,6 +10,7 @@
 #include "ui/main/donebar.h"
 #include "ui/main/mainwnd.h"
 #include "ui/main/mediapanel.h"
+#include "ui/main/resumebar.h"
 #include "ui/main/sourcelistview.h"
 
 #include <QAction>
@@ -132,6 +133,26 @@ void TfrmMain::buildBody() {
     pnlBatchDone = new TBatchDoneBar(this);
     m_body->addWidget(pnlBatchDone);
     connect(m_batch.get(), &TBatchWindow::succeededUnannounced, pnlBatchDone, &TBatchDoneBar::ShowSuccess);
+    // A list the program did not finish last time, with the offer to convert the rest.
+    pnlResume = new TResumeBar(this);
+    m_body->addWidget(pnlResume);
+    connect(pnlResume, &TResumeBar::resumeClicked, this, &TfrmMain::resume);
+    connect(pnlResume, &TResumeBar::discardClicked, this, &TfrmMain::discardRestored);
+    connect(&m_list, &TSourceList::rowsChanged, this, [this] {
+        if (m_restored.isEmpty() || m_resumeRefreshing)
+            return;
+        // Counted once after a run of changes, not at each row of a long add.
+        m_resumeRefreshing = true;
+        QMetaObject::invokeMethod(this, &TfrmMain::refreshResumeBar, Qt::QueuedConnection);
+    });
+    // The batch tells the kept list how each file stands.
+    connect(m_batch.get(), &TBatchWindow::fileStarted, this,
+            [this](const QString& source) { m_keeper->FileStarted(source); });
+    connect(m_batch.get(), &TBatchWindow::fileBooked, this,
+            [this](const QString& source, bool converted, const QString& output, const QString& reason) {
+                m_keeper->FileBooked(source, converted, output, reason);
+            });
+    connect(m_batch.get(), &TBatchWindow::optionsChanged, this, &TfrmMain::keepOptions);
 
     // The list buttons with the help button at their end, the list and the media panel.
     auto* buttons = new QHBoxLayout;
@@ -309,6 +330,7 @@ void TfrmMain::addFiles(bool clearFirst) {
     if (files.isEmpty())
         return;
     Options.LastInputOpenDir = QFileInfo(files.first()).absolutePath();
+    keepOptions();
     addPaths(files, clearFirst);
 }
 
