@@ -103,6 +103,7 @@ TEST_F(ResumeTest, AnInterruptedListComesBackAndResumeConvertsTheRestWithItsChoi
               QStringLiteral("Not converted: Error: the disk is full"));
     EXPECT_EQ(Main().SourceList().Row(0).ImageIndex, 2);
     EXPECT_EQ(Main().SourceList().Row(2).ImageIndex, 1);
+    EXPECT_EQ(Main().SourceList().SelectedRows(), QList<int>{1}) << "the first file left to convert";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
     // A file given while the bar shows joins the kept list.

@@ -152,6 +152,13 @@ void TfrmMain::restoreKeptList() {
         const QStringList restored = m_keeper->Restore(load.list);
         m_restored = QSet<QString>(restored.cbegin(), restored.cend());
         refreshResumeBar();
+        // The first file left to convert is selected: the media panel shows it.
+        for (int row = 0; row < m_list.Count(); ++row) {
+            if (m_list.Row(row).State != TRowState::Done) {
+                m_list.SelectSourceRow(row);
+                break;
+            }
+        }
     }
     // From now on the file says that this program runs (and holds its list).
     m_keeper->SaveSoon();
