@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -271,6 +272,11 @@ int TKeptListWriter::Written() const {
     return m_written;
 }
 
+double TKeptListWriter::LastWriteMs() const {
+    const std::lock_guard lock(m_mutex);
+    return m_lastWriteMs;
+}
+
 void TKeptListWriter::run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
@@ -281,8 +287,12 @@ void TKeptListWriter::run() {
         m_pending.reset();
         m_writing = true;
         lock.unlock();
+        QElapsedTimer timer;
+        timer.start();
         const bool ok = SaveKeptList(m_fileName, list);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
         lock.lock();
+        m_lastWriteMs = ms;
         m_writing = false;
         m_lastOk = ok;
         ++m_written;

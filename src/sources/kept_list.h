@@ -87,6 +87,8 @@ class TKeptListWriter {
     bool Flush();
     // How many lists were written so far.
     int Written() const;
+    // How long the last write took (encoding, writing, syncing, renaming), in ms.
+    double LastWriteMs() const;
 
   private:
     void run();
@@ -100,5 +102,6 @@ class TKeptListWriter {
     bool m_stop = false;
     bool m_lastOk = true;
     int m_written = 0;
+    double m_lastWriteMs = 0;
     std::thread m_thread;
 };

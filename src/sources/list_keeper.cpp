@@ -141,14 +141,24 @@ void TListKeeper::saveSoon() {
         return;
     // The first change after a quiet while is written at once (at the next turn of the event loop,
     // with whatever else changes meanwhile); later ones wait for the interval.
-    const qint64 since = m_lastSave.isValid() ? m_lastSave.elapsed() : SaveInterval;
-    m_timer.start(int(std::clamp<qint64>(SaveInterval - since, 0, SaveInterval)));
+    const int interval = Interval();
+    const qint64 since = m_lastSave.isValid() ? m_lastSave.elapsed() : interval;
+    m_timer.start(int(std::clamp<qint64>(interval - since, 0, interval)));
+}
+
+int TListKeeper::Interval() const {
+    const double ms = std::max({double(SaveInterval), m_snapshotMs * 100, m_writer->LastWriteMs() * 10});
+    return int(std::min(ms, 10000.0));
 }
 
 void TListKeeper::submit() {
     m_timer.stop();
     m_lastSave.start();
-    m_writer->Submit(Snapshot());
+    QElapsedTimer timer;
+    timer.start();
+    TKeptList kept = Snapshot();
+    m_snapshotMs = double(timer.nsecsElapsed()) / 1e6;
+    m_writer->Submit(std::move(kept));
     emit saving();
 }
 

@@ -4,7 +4,9 @@
 //
 // Saves are coalesced: the first change after a quiet while is written at the next turn of the
 // event loop, later ones at most every SaveInterval, whatever the list's length. The list is
-// copied on this thread (the rows share their texts) and encoded and written on the writer's.
+// copied on this thread (the rows share their texts) and encoded and written on the writer's. A
+// list so long that copying it would take more than about 1% of this thread's time, or writing it
+// more than a tenth of the writer's, is saved less often in proportion (see Interval).
 // Converted files leave the list during a batch; the keeper keeps them, marked done with their
 // output, until the batch ends, so that a list put back after a crash shows what was done.
 #include "sources/kept_list.h"
@@ -48,6 +50,9 @@ class TListKeeper : public QObject {
     void SaveSoon() { saveSoon(); }
     // The list as it would be written now.
     TKeptList Snapshot() const;
+    // The least time between two saves now: SaveInterval, or longer for a list whose saves cost
+    // more (at most 10 s).
+    int Interval() const;
     const QString& FileName() const { return m_writer->FileName(); }
 
   signals:
@@ -62,6 +67,7 @@ class TListKeeper : public QObject {
     std::unique_ptr<TKeptListWriter> m_writer;
     QTimer m_timer;
     QElapsedTimer m_lastSave;
+    double m_snapshotMs = 0; // what the last copy of the list took
     TKeptChoice m_choice;
     bool m_ended = false;                   // the program ends normally
     QHash<QString, TFileItem> m_batchItems; // the media facts of the batch's rows, by caption
