@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
                 return 1;
             writer.push_back(Ms(timer));
             interval.push_back(keeper.Interval());
+        }
+        {
+            // A batch over the list, kept in a file of its own.
+            TListKeeper keeper(list, dir.filePath(QStringLiteral("batch.txt")));
             perFile.push_back(HooksOfABatch(list, keeper) * 1000 / files);
         }
         {
