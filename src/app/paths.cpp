@@ -19,6 +19,7 @@ QString AppDir;
 QString UserDir;
 QString ConfigFileName;
 QString OptionsFileName;
+QString SourceListFileName;
 QString LangsDir;
 QString ShippedLangsDir;
 QString LanguageFileName;
@@ -131,6 +132,7 @@ void InitPathsFor(const QString& programFolder, const QString& userFolder) {
     UserDir = AddTrailingBackslash(userFolder);
     ConfigFileName = UserDir + QStringLiteral("config.ini");
     OptionsFileName = UserDir + QStringLiteral("options.ini");
+    SourceListFileName = UserDir + QStringLiteral("sourcelist.txt");
     LangsDir = AddTrailingBackslash(UserDir + QStringLiteral("langs/"));
     ShippedLangsDir = AddTrailingBackslash(AppDir + QStringLiteral("langs/"));
     if (LangsDir != ShippedLangsDir)

@@ -11,10 +11,12 @@
 #include <QString>
 #include <QStringList>
 
-extern QString AppDir;           // the program folder: engine, skins, shipped langs/
-extern QString UserDir;          // the folder of the user's files (AppDir when portable)
-extern QString ConfigFileName;   // UserDir + config.ini
-extern QString OptionsFileName;  // UserDir + options.ini
+extern QString AppDir;          // the program folder: engine, skins, shipped langs/
+extern QString UserDir;         // the folder of the user's files (AppDir when portable)
+extern QString ConfigFileName;  // UserDir + config.ini
+extern QString OptionsFileName; // UserDir + options.ini
+// UserDir + sourcelist.txt: the window's source list with each file's state, kept as it changes
+extern QString SourceListFileName;
 extern QString LangsDir;         // UserDir + langs/: profiles, the AviSynth script, own languages
 extern QString ShippedLangsDir;  // AppDir + langs/: shipped language files and help pages
 extern QString LanguageFileName; // replaced by the language menu

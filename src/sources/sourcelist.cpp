@@ -112,7 +112,10 @@ TAddResult TSourceList::appendProbed(const QString& path, TProbeOutcome outcome)
     }
     if (outcome.result != TAddResult::Added)
         return outcome.result;
-    m_rows.push_back(TSourceRow{outcome.item.FullPath(), 0, false, std::move(outcome.item)});
+    TSourceRow row;
+    row.Caption = outcome.item.FullPath();
+    row.Item = std::move(outcome.item);
+    m_rows.push_back(std::move(row));
     RowsChanged(true);
     return TAddResult::Added;
 }
@@ -287,6 +290,42 @@ void TSourceList::Clear() {
     RowsChanged(true);
     if (hadSelection)
         emit selectionChanged();
+}
+
+void TSourceList::AppendRows(std::vector<TSourceRow> rows) {
+    if (rows.empty())
+        return;
+    m_rows.reserve(m_rows.size() + rows.size());
+    for (TSourceRow& row : rows) {
+        row.Selected = false;
+        m_rows.push_back(std::move(row));
+    }
+    RowsChanged(true);
+}
+
+int TSourceList::RemoveRowsWhere(const std::function<bool(const TSourceRow&)>& remove) {
+    const bool hadSelection = SelectedItem() != nullptr;
+    const auto removed = std::erase_if(m_rows, remove);
+    if (removed == 0)
+        return 0;
+    m_current = -1;
+    RowsChanged(true);
+    if (hadSelection)
+        emit selectionChanged();
+    return int(removed);
+}
+
+bool TSourceList::SetRowState(const QString& path, TRowState state, const QString& detail) {
+    const int index = IndexOf(path);
+    if (index < 0)
+        return false;
+    TSourceRow& row = m_rows[static_cast<size_t>(index)];
+    if (row.State == state && row.Detail == detail)
+        return true;
+    row.State = state;
+    row.Detail = detail;
+    RowsChanged(false);
+    return true;
 }
 
 void TSourceList::SetImageIndex(int index, int image) {

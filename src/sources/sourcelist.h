@@ -13,11 +13,17 @@
 #include <functional>
 #include <vector>
 
+// Where a row's file stands in the batches of the list: kept on disk with the list, so that after
+// an interruption the next start knows what is left to do.
+enum class TRowState { Waiting, Converting, Done, Failed };
+
 struct TSourceRow {
     QString Caption;    // the source path as given; the row's identity everywhere
-    int ImageIndex = 0; // 0 normal, 1 error mark (set after a batch with failures)
+    int ImageIndex = 0; // 0 normal, 1 error mark (set after a batch with failures), 2 done mark
     bool Selected = false;
     TFileItem Item; // owned by the row, moves with it
+    TRowState State = TRowState::Waiting;
+    QString Detail; // Done: the output written; Failed: why the file was not converted
 };
 
 enum class TMoveDirection { Up, Down };
@@ -73,6 +79,14 @@ class TSourceList : public QObject, public IBatchQueue {
     int64_t FileSize(int row) const override { return FileSizeBytes(Row(row).Item); }
     void RemoveRow(const QString& path) override { RemoveSourceRow(path); }
     void MoveRowToEnd(const QString& path) override { MoveSourceRowToEnd(path); }
+
+    // Appends rows as they are (no probing, no checks), with one change signal: a list kept on disk
+    // coming back.
+    void AppendRows(std::vector<TSourceRow> rows);
+    // Removes every row for which remove is true, with one change signal; returns how many went.
+    int RemoveRowsWhere(const std::function<bool(const TSourceRow&)>& remove);
+    // Sets the state of the first row of that caption; false when no row has it.
+    bool SetRowState(const QString& path, TRowState state, const QString& detail = QString());
 
     // Moves row from to the place before row insertBefore (counted before the move; Count()
     // means the end), keeping its selection and record.

@@ -119,8 +119,8 @@ TEST_F(MainOutputTest, TheChooserDrivesTheLabelsAndTheWindowWaitsForIt) {
 }
 
 // A choice made in the chooser stays the session's: opening the chooser again shows it and changes
-// nothing in the main window, whatever options.ini (written only at the end) still holds; Cancel
-// puts back what was in use when it opened, labels and batch alike.
+// nothing in the main window; OK writes it to options.ini at once, and Cancel puts back what was in
+// use when it opened, labels, batch and options.ini alike.
 TEST_F(MainOutputTest, TheChooserKeepsTheSessionsChoiceAndCancelPutsItBack) {
     StoreOptions("OutputFormat=0\nLastOutputOpenDir=/stored\n");
     const QString out = folder.file(QStringLiteral("out"));
@@ -153,7 +153,7 @@ TEST_F(MainOutputTest, TheChooserKeepsTheSessionsChoiceAndCancelPutsItBack) {
     EXPECT_EQ(settings.outputExtension, QStringLiteral(".wmv"));
     EXPECT_EQ(settings.outputFolder, out);
     EXPECT_EQ(settings.profileOptions(), GetProfileOptions(5, QStringLiteral("Default")));
-    EXPECT_EQ(OptionValue("OutputFormat"), 0); // nothing was written meanwhile
+    EXPECT_EQ(OptionValue("OutputFormat"), 5); // written at OK, and left so by Cancel
 }
 
 TEST_F(MainOutputTest, OpenDestinationFolderChecksTheFolderFirst) {

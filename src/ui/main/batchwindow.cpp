@@ -62,10 +62,14 @@ struct TBatchWindow::Impl final : public IProgressView {
             progress = new TfrmProgress(owner);
             QObject::connect(progress, &TfrmProgress::stopWhenDoneChanged, progress,
                              [this](bool stop) { driver->SetStopWhenDone(stop); });
-            QObject::connect(progress, &TfrmProgress::deleteSourceToggled, progress,
-                             [](bool on) { Options.DeleteFileAfterProcessing = on; });
-            QObject::connect(progress, &TfrmProgress::shutdownToggled, progress,
-                             [](bool on) { Options.ShutdownWindowsWhenDone = on; });
+            QObject::connect(progress, &TfrmProgress::deleteSourceToggled, progress, [this](bool on) {
+                Options.DeleteFileAfterProcessing = on;
+                emit self.optionsChanged();
+            });
+            QObject::connect(progress, &TfrmProgress::shutdownToggled, progress, [this](bool on) {
+                Options.ShutdownWindowsWhenDone = on;
+                emit self.optionsChanged();
+            });
             QObject::connect(progress, &TfrmProgress::sendToTrayClicked, progress, [this] { sendToTray(); });
             QObject::connect(progress, &TfrmProgress::minimiseRequested, progress,
                              [this] { minimiseProgram(); });
@@ -154,6 +158,7 @@ struct TBatchWindow::Impl final : public IProgressView {
             progress->SetBatchRemaining(d);
     }
     void SetWorking(const QString& text) override {
+        noteStarted(driver->Run().CurrentInput);
         if (!progress)
             return;
         // The first line of the next file: the last file's percentage and time go.
@@ -183,6 +188,7 @@ struct TBatchWindow::Impl final : public IProgressView {
 
     void SetFilesAtOnce(int count) override { window().SetFilesAtOnce(count); }
     void SetFileProgress(int place, const TFileProgress& p) override {
+        noteStarted(p.source);
         if (progress)
             progress->SetFileProgress(place, p);
     }
@@ -195,12 +201,24 @@ struct TBatchWindow::Impl final : public IProgressView {
     void SetStopWhenDoneText(const QString& text) override { window().SetStopWhenDoneText(text); }
     void ResetDisplays() override { window().ResetDisplays(); }
 
-    void FileBooked(const TFileOutcome&) override { fileEnded = true; }
+    void FileBooked(const TFileOutcome& outcome) override {
+        fileEnded = true;
+        emit self.fileBooked(outcome.source, outcome.converted, outcome.output, outcome.reason);
+    }
     // A full disk stopped the batch: the window's caption says so while the files in flight end,
     // and the end report says it once more.
     void BatchHalted(const QString& reason) override { window().SetCaptionText(reason); }
 
+    // The first word of a file's engine (or its row's first display) says it converts.
+    void noteStarted(const QString& source) {
+        if (!source.isEmpty() && !started.contains(source)) {
+            started.insert(source);
+            emit self.fileStarted(source);
+        }
+    }
+
     int RunProgress() override {
+        started.clear();
         // No sleep while the batch runs; the lock goes before any completion action.
         inhibitor = std::make_unique<TPowerInhibitor>(
             FormatStr(Str(Ids::IDS_BATCH_InhibitReason), {QString::number(driver->Run().TotalCount)}));
@@ -281,6 +299,7 @@ struct TBatchWindow::Impl final : public IProgressView {
     std::unique_ptr<TPowerInhibitor> inhibitor;
     bool minimising = false;
     bool fileEnded = false; // a file was booked and the next one has said nothing yet
+    QSet<QString> started;  // the files of the batch that have started converting
 };
 
 TBatchWindow::TBatchWindow(QWidget* owner, TSourceList& list)

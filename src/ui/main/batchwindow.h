@@ -57,6 +57,12 @@ class TBatchWindow : public QObject {
     // A batch ended without errors and neither a tray balloon nor a desktop notification could
     // say so: the owner shows it without blocking.
     void succeededUnannounced(const TBatchSuccess& success);
+    // A file of the batch started converting (once per file and batch).
+    void fileStarted(const QString& source);
+    // A file of the batch was booked: converted to output, or not, for reason.
+    void fileBooked(const QString& source, bool converted, const QString& output, const QString& reason);
+    // An option changed in the progress window (delete the sources, shut down when done).
+    void optionsChanged();
 
   private:
     struct Impl;

@@ -14,6 +14,7 @@
 #include "ui/main/donebar.h"
 #include "ui/main/fileinfownd.h"
 #include "ui/main/helpwnd.h"
+#include "ui/main/resumebar.h"
 #include "ui/main/settingswnd.h"
 #include "ui/main/sourcelistview.h"
 #include "ui/toolkit_language.h"
@@ -31,6 +32,8 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <cstdio>
 
 QString LiteralMenuText(const QString& text) {
     return QString(text).replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -77,6 +80,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window), m_list(this) 
 
     // Creation steps, in order: options, language menu, captions, title, drop target, file count.
     RunShowingFailure(LoadOptions);
+    m_keeper = std::make_unique<TListKeeper>(m_list, SourceListFileName);
     m_batch = std::make_unique<TBatchWindow>(this, m_list);
     buildActions();
     buildBody();
@@ -86,11 +90,16 @@ TfrmMain::TfrmMain(QWidget* parent) : QWidget(parent, Qt::Window), m_list(this) 
     ApplyMainCaptions();
     setWindowTitle(ApplicationTitle);
     setAcceptDrops(true);
+    restoreKeptList();
     UpdateSummary();
     restorePlacement();
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    if (!m_keeper->EndNormally())
+        std::fprintf(stderr, "varid-converter: the source list could not be written to %s\n",
+                     qPrintable(SourceListFileName));
+}
 
 void TfrmMain::buildHelpButton(QHBoxLayout* row) {
     btnHelp = new QToolButton(this);
@@ -234,6 +243,7 @@ void TfrmMain::ApplyMainCaptions() {
     // The help button shows a symbol: screen readers and tests from outside read this name.
     btnHelp->setAccessibleName(btnHelp->toolTip());
     pnlBatchDone->ApplyCaptions();
+    pnlResume->ApplyCaptions();
     UpdateSummary();
     emit captionsApplied();
 }

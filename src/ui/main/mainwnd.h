@@ -4,7 +4,9 @@
 // the help button ("?") and context menus, the message of a batch's success where the desktop
 // cannot show one, the media panel of the selected file, the output choice with the Output
 // Setting and Convert buttons, and a status line.
+#include "batch/batch_setup.h"
 #include "engine/batch_driver.h"
+#include "sources/list_keeper.h"
 #include "sources/sourcelist.h"
 #include "ui/chooser/convertwnd.h"
 #include "ui/main/settingswnd.h"
@@ -12,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QPointer>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -27,6 +30,7 @@ class TBatchDoneBar;
 class TBatchWindow;
 class TKelMultiLanguages;
 class TMediaPanel;
+class TResumeBar;
 class TSourceListView;
 class TfrmFileInfo;
 class TfrmHelp;
@@ -39,8 +43,9 @@ QString LiteralMenuText(const QString& text);
 class TfrmMain : public QWidget {
     Q_OBJECT
   public:
-    // Runs the creation steps: options, language menu, captions, title, file count.
+    // Runs the creation steps: options, language menu, captions, title, the kept list, file count.
     explicit TfrmMain(QWidget* parent = nullptr);
+    // The program ends normally: the kept list is marked so, and the next start begins empty.
     ~TfrmMain() override;
 
     // Sets every caption from the string table, in this window and in the windows it keeps open,
@@ -60,6 +65,8 @@ class TfrmMain : public QWidget {
     TfrmConvert* Chooser() const { return m_chooser; }
     // The settings the convert action hands to the batch.
     TBatchSettings ConvertSettings() const;
+    // The list kept on disk as it changes.
+    TListKeeper& Keeper() { return *m_keeper; }
 
   public slots:
     // Adds files as a drop from the file manager does: folders skipped, each path taken whole,
@@ -98,6 +105,14 @@ class TfrmMain : public QWidget {
     void refreshMediaPanel();
     void keepResponsive();
     void showStoredChoice();
+    TOutputChoice currentChoice() const;
+    // The kept list: put back after an interruption, with the offer to resume it.
+    void restoreKeptList();
+    void refreshResumeBar();
+    void resume();
+    void discardRestored();
+    // The options as they are now, written to options.ini (a message when that fails).
+    void keepOptions();
     QAction* action(const char* name) const { return m_actions.value(QLatin1String(name)); }
 
     // The actions' work.
@@ -109,8 +124,10 @@ class TfrmMain : public QWidget {
     void openOutputSetting();
     void showFileInfo();
     void convert();
+    void runBatch(const TOutputChoice& choice);
 
     TSourceList m_list;
+    std::unique_ptr<TListKeeper> m_keeper; // after the list it keeps, so it goes first
     std::unique_ptr<TKelMultiLanguages> m_languages;
     std::unique_ptr<TBatchWindow> m_batch;
     QToolButton* btnHelp = nullptr;
@@ -126,6 +143,9 @@ class TfrmMain : public QWidget {
     QList<QAction*> m_languageItems;
 
     TBatchDoneBar* pnlBatchDone = nullptr;
+    TResumeBar* pnlResume = nullptr;
+    QSet<QString> m_restored;        // the rows put back from the kept list, until resumed or discarded
+    bool m_resumeRefreshing = false; // a count of the resume bar is queued
     TSourceListView* lsvFileName = nullptr;
     TMediaPanel* pnlMediaInfo = nullptr;
     QMenu* mnuListViewHaveFile = nullptr;

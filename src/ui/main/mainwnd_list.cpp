@@ -11,6 +11,7 @@
 #include "ui/main/donebar.h"
 #include "ui/main/mainwnd.h"
 #include "ui/main/mediapanel.h"
+#include "ui/main/resumebar.h"
 #include "ui/main/sourcelistview.h"
 
 #include <QAction>
@@ -139,6 +140,26 @@ void TfrmMain::buildBody() {
         if (!m_batch->Running())
             pnlBatchDone->hide();
     });
+    // A list the program did not finish last time, with the offer to convert the rest.
+    pnlResume = new TResumeBar(this);
+    m_body->addWidget(pnlResume);
+    connect(pnlResume, &TResumeBar::resumeClicked, this, &TfrmMain::resume);
+    connect(pnlResume, &TResumeBar::discardClicked, this, &TfrmMain::discardRestored);
+    connect(&m_list, &TSourceList::rowsChanged, this, [this] {
+        if (m_restored.isEmpty() || m_resumeRefreshing)
+            return;
+        // Counted once after a run of changes, not at each row of a long add.
+        m_resumeRefreshing = true;
+        QMetaObject::invokeMethod(this, &TfrmMain::refreshResumeBar, Qt::QueuedConnection);
+    });
+    // The batch tells the kept list how each file stands.
+    connect(m_batch.get(), &TBatchWindow::fileStarted, this,
+            [this](const QString& source) { m_keeper->FileStarted(source); });
+    connect(m_batch.get(), &TBatchWindow::fileBooked, this,
+            [this](const QString& source, bool converted, const QString& output, const QString& reason) {
+                m_keeper->FileBooked(source, converted, output, reason);
+            });
+    connect(m_batch.get(), &TBatchWindow::optionsChanged, this, &TfrmMain::keepOptions);
 
     // The list buttons with the help button at their end, the list and the media panel.
     auto* buttons = new QHBoxLayout;
@@ -316,6 +337,7 @@ void TfrmMain::addFiles(bool clearFirst) {
     if (files.isEmpty())
         return;
     Options.LastInputOpenDir = QFileInfo(files.first()).absolutePath();
+    keepOptions();
     const QList<TAddResult> results = addPaths(files, clearFirst);
     // A name the dialog gave (typed, or picked under "All Files") that the list cannot take is
     // named, with the reason; a file already listed and one the media library refused (it has

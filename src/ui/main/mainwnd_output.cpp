@@ -16,6 +16,7 @@
 #include "ui/main/donebar.h"
 #include "ui/main/fileinfownd.h"
 #include "ui/main/mainwnd.h"
+#include "ui/main/resumebar.h"
 #include "ui/main/settingswnd.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QLabel>
 
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -39,12 +41,19 @@ QString FormatCaption(int formatIndex) {
     return Str(FormatCatalogue()[size_t(formatIndex)].Caption);
 }
 
-TBatchSettings TfrmMain::ConvertSettings() const {
+TOutputChoice TfrmMain::currentChoice() const {
     // The chooser's choice once it was opened, else the stored one.
-    TOutputChoice choice = StoredOutputChoice();
     if (m_chooser)
-        choice = {m_chooser->CurrentFormat(), m_chooser->CurrentProfile(), m_chooser->OutputFolderText()};
-    return BatchSettingsFor(choice, Options.FilesAtOnce, LargestPicture(m_list));
+        return {m_chooser->CurrentFormat(), m_chooser->CurrentProfile(), m_chooser->OutputFolderText()};
+    return StoredOutputChoice();
+}
+
+TBatchSettings TfrmMain::ConvertSettings() const {
+    return BatchSettingsFor(currentChoice(), Options.FilesAtOnce, LargestPicture(m_list));
+}
+
+void TfrmMain::keepOptions() {
+    RunShowingFailure(SaveOptions);
 }
 
 void TfrmMain::showStoredChoice() {
@@ -64,13 +73,84 @@ void TfrmMain::showStoredChoice() {
 }
 
 void TfrmMain::convert() {
+    runBatch(currentChoice());
+}
+
+void TfrmMain::runBatch(const TOutputChoice& choice) {
     if (m_adding > 0 || m_batch->Running())
         return;
     pnlBatchDone->hide(); // the last batch's message
-    m_batch->Convert(ConvertSettings());
+    // Files converted before an interruption are done: they leave the list as converted files do,
+    // and no batch converts them again.
+    m_list.RemoveRowsWhere([](const TSourceRow& row) { return row.State == TRowState::Done; });
+    m_keeper->BatchStarting({choice.formatIndex, choice.profileName, choice.outputFolder});
+    const bool ran = m_batch->Convert(BatchSettingsFor(choice, Options.FilesAtOnce, LargestPicture(m_list)));
+    m_keeper->BatchEnded();
+    if (ran) {
+        // The rows put back are in the hands of the batch now: no more offer.
+        m_restored.clear();
+        pnlResume->ShowResume(0);
+    }
     // The batch keeps the folder it used; without a chooser the labels show the stored choice.
+    keepOptions();
     if (!m_chooser)
         showStoredChoice();
+}
+
+void TfrmMain::resume() {
+    // The rest converts with the output the interrupted batch had; a list put back without one
+    // (no batch had started) takes the choice in use.
+    const TKeptChoice& kept = m_keeper->Choice();
+    if (kept.formatIndex >= 0 && kept.formatIndex < FormatCount)
+        runBatch({kept.formatIndex, kept.profileName, kept.outputFolder});
+    else
+        runBatch(currentChoice());
+}
+
+void TfrmMain::discardRestored() {
+    // Files added since the start stay.
+    const QSet<QString> restored = std::exchange(m_restored, {});
+    m_list.RemoveRowsWhere([&restored](const TSourceRow& row) { return restored.contains(row.Caption); });
+    pnlResume->ShowResume(0);
+}
+
+void TfrmMain::refreshResumeBar() {
+    m_resumeRefreshing = false;
+    int count = 0;
+    for (int row = 0; row < m_list.Count(); ++row) {
+        const TSourceRow& r = m_list.Row(row);
+        if (r.State != TRowState::Done && m_restored.contains(r.Caption))
+            ++count;
+    }
+    if (count == 0)
+        m_restored.clear();
+    pnlResume->ShowResume(count);
+}
+
+void TfrmMain::restoreKeptList() {
+    const TKeptListLoad load = m_keeper->Load();
+    if (!load.setAsidePath.isEmpty()) {
+        std::fprintf(stderr,
+                     "varid-converter: the kept source list could not be read (%s); it was set aside as %s\n",
+                     qPrintable(load.problem), qPrintable(load.setAsidePath));
+        pnlResume->ShowNote(load.setAsidePath);
+    }
+    // After a normal end the list starts empty; after an interruption it comes back as it was
+    // when there is something left to convert.
+    if (!load.list.endedNormally && load.list.NotConverted() > 0) {
+        const QStringList restored = m_keeper->Restore(load.list);
+        m_restored = QSet<QString>(restored.cbegin(), restored.cend());
+        refreshResumeBar();
+        // The first file left to convert is selected: the media panel shows it.
+        for (int row = 0; row < m_list.Count(); ++row) {
+            if (m_list.Row(row).State != TRowState::Done) {
+                m_list.SelectSourceRow(row);
+                break;
+            }
+        }
+    }
+    // From now on the file says that this program runs (and holds its list).
+    m_keeper->SaveSoon();
 }
 
 void TfrmMain::openOutputSetting() {
@@ -91,6 +171,7 @@ void TfrmMain::openOutputSetting() {
         connect(chooser, &TfrmConvert::accepted, this, [this](const QString& folder) {
             lblOutputDirectory->setText(folder);
             setEnabled(true);
+            keepOptions();
         });
         // Cancel has put the opening choice back in the labels through formatChosen.
         connect(chooser, &TfrmConvert::cancelled, this, [this] { setEnabled(true); });

@@ -2,12 +2,16 @@
 
 #include "app/byte_names.h"
 #include "app/paths.h"
+#include "app/utils.h"
+#include "lang/strings.h"
 #include "sources/sourcelist.h"
 
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QItemSelectionModel>
 #include <QMimeData>
+#include <QStyle>
 #include <QUrl>
 
 TSourceListModel::TSourceListModel(TSourceList& list, QObject* parent)
@@ -25,9 +29,15 @@ QVariant TSourceListModel::data(const QModelIndex& index, int role) const {
     const TSourceRow& row = m_list.Row(index.row());
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         // A name that is not UTF-8 shows in its readable form, not as the path of its alias.
         return ByteNames().Display(row.Caption);
+    case Qt::ToolTipRole: {
+        const QString mark = RowMark(row);
+        return mark.isEmpty() ? ByteNames().Display(row.Caption)
+                              : ByteNames().Display(row.Caption) + QLatin1Char('\n') + mark;
+    }
+    case Qt::AccessibleDescriptionRole:
+        return RowMark(row);
     case Qt::DecorationRole:
         return RowIcon(row.ImageIndex);
     default:
@@ -52,7 +62,18 @@ QIcon TSourceListModel::RowIcon(int imageIndex) {
                                                  QIcon(SkinsDir + QStringLiteral("imgListNormal.png")));
     static const QIcon error = QIcon::fromTheme(QStringLiteral("dialog-error"),
                                                 QIcon(SkinsDir + QStringLiteral("imgListError.png")));
-    return imageIndex == 1 ? error : normal;
+    static const QIcon done = QIcon::fromTheme(
+        QStringLiteral("emblem-default"), QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton));
+    return imageIndex == 1 ? error : imageIndex == 2 ? done : normal;
+}
+
+QString TSourceListModel::RowMark(const TSourceRow& row) {
+    // What the mark of a row put back from the kept list stands for.
+    if (row.State == TRowState::Done)
+        return FormatStr(Str(Ids::IDS_MAIN_LIST_Converted), {ByteNames().DisplayText(row.Detail)});
+    if (row.State == TRowState::Failed && row.ImageIndex == 1 && !row.Detail.isEmpty())
+        return FormatStr(Str(Ids::IDS_MAIN_LIST_NotConverted), {ByteNames().DisplayText(row.Detail)});
+    return {};
 }
 
 void TSourceListModel::listChanged() {

@@ -1,6 +1,6 @@
 #pragma once
 // The source list as the main window shows it: a one-column list of source paths with an icon
-// (normal or error mark), several rows selectable, rows dragged within the list to reorder them,
+// (normal, error or done mark), several rows selectable, rows dragged within the list to reorder them,
 // files dropped from a file manager added. The rows and the selection live in TSourceList; this
 // view follows its signals and hands the user's selection back to it.
 #include <QAbstractListModel>
@@ -8,6 +8,7 @@
 #include <QListView>
 
 class TSourceList;
+struct TSourceRow;
 
 class TSourceListModel : public QAbstractListModel {
     Q_OBJECT
@@ -19,8 +20,10 @@ class TSourceListModel : public QAbstractListModel {
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     Qt::DropActions supportedDropActions() const override;
 
-    // The icons of image index 0 (normal) and 1 (error mark).
+    // The icons of image index 0 (normal), 1 (error mark) and 2 (done mark).
     static QIcon RowIcon(int imageIndex);
+    // The text of a row's mark: where a done file went, why a failed one was not converted.
+    static QString RowMark(const TSourceRow& row);
 
   private:
     void listChanged();
