@@ -290,6 +290,24 @@ std::string LogFilter::LengthError(const RunOutcome& outcome) const {
            "; the file is truncated or damaged";
 }
 
+// An "Error..." sentence when one of the output's streams ended early, though the output as a
+// whole reached its length: a sound track cut short must not pass either.
+std::string LogFilter::StreamLengthError(const RunOutcome& outcome) const {
+    for (const StreamReach& stream : outcome.streams) {
+        const double available = stream.stated - facts_.start.value_or(0);
+        if (available <= 0 || durationEstimated_) {
+            continue;
+        }
+        const double expected = facts_.length ? std::min(*facts_.length, available) : available;
+        if (stream.reached + std::max(kShortfallSeconds, expected * kShortfallShare) < expected) {
+            return "Error: the input file " + Quoted(facts_.input) + " ended early: its " + stream.label +
+                   " reached " + Seconds(stream.reached) + " of " + Seconds(expected) + WindowText() +
+                   "; the file is truncated or damaged";
+        }
+    }
+    return {};
+}
+
 std::string LogFilter::Diagnose(const RunOutcome& outcome, long long outputBytes) const {
     if (outcome.stopSignal != 0) {
         return std::string("Error: the conversion was stopped (") + strsignal(outcome.stopSignal) + ")";
@@ -355,7 +373,7 @@ std::string LogFilter::Diagnose(const RunOutcome& outcome, long long outputBytes
     if (outputBytes < 0) {
         return "Error: FFmpeg wrote no output file " + Quoted(facts_.output);
     }
-    return shortfall;
+    return shortfall.empty() ? StreamLengthError(outcome) : shortfall;
 }
 
 } // namespace avcore

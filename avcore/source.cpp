@@ -31,10 +31,17 @@ StreamFacts MakeStream(const std::map<std::string, std::string>& f) {
     StreamFacts s;
     s.index = ParseInt(get("index"));
     const std::string type = get("codec_type");
-    s.kind = type == "video" ? StreamKind::Video : type == "audio" ? StreamKind::Audio : StreamKind::Other;
+    s.kind = type == "video"        ? StreamKind::Video
+             : type == "audio"      ? StreamKind::Audio
+             : type == "subtitle"   ? StreamKind::Subtitle
+             : type == "attachment" ? StreamKind::Attachment
+                                    : StreamKind::Other;
     s.codec = get("codec_name");
     s.cover = get("DISPOSITION:attached_pic") == "1";
     s.isDefault = get("DISPOSITION:default") == "1";
+    s.forced = get("DISPOSITION:forced") == "1";
+    s.language = get("TAG:language");
+    s.title = get("TAG:title");
     s.width = ParseInt(get("width"));
     s.height = ParseInt(get("height"));
     s.pixelShape = ParseRatio(get("sample_aspect_ratio")).value_or(Ratio{});
@@ -61,6 +68,7 @@ StreamFacts MakeStream(const std::map<std::string, std::string>& f) {
     if (s.duration && *s.duration <= 0) {
         s.duration.reset();
     }
+    s.start = ParseNumber(get("start_time"));
     return s;
 }
 
@@ -129,6 +137,16 @@ const StreamFacts* SourceFacts::Sound() const {
     });
 }
 
+std::vector<const StreamFacts*> SourceFacts::All(StreamKind kind) const {
+    std::vector<const StreamFacts*> all;
+    for (const auto& s : streams) {
+        if (s.kind == kind && !s.cover) {
+            all.push_back(&s);
+        }
+    }
+    return all;
+}
+
 std::optional<double> SourceFacts::LengthOf(const StreamFacts* stream) const {
     return stream && stream->duration ? stream->duration : duration;
 }
@@ -138,9 +156,9 @@ std::vector<std::string> ProbeArgs(const std::vector<std::string>& inputOptions,
     args.insert(args.end(), inputOptions.begin(), inputOptions.end());
     args.insert(args.end(), {"-show_entries",
                              "format=duration:stream=index,codec_type,codec_name,width,height,field_order,"
-                             "sample_aspect_ratio,avg_frame_rate,r_frame_rate,duration,sample_rate,channels:"
-                             "stream_disposition=default,attached_pic:stream_side_data=rotation:"
-                             "stream_tags=rotate,DURATION",
+                             "sample_aspect_ratio,avg_frame_rate,r_frame_rate,start_time,duration,sample_rate,"
+                             "channels:stream_disposition=default,forced,attached_pic:"
+                             "stream_side_data=rotation:stream_tags=rotate,DURATION,language,title",
                              "-of", "default", input});
     return args;
 }
