@@ -83,13 +83,24 @@ const std::vector<ContainerLimits>& ContainerLimitTable() {
          .subtitlesByDefault = true,
          .chapters = true},
         // 3GP holds several sounds and subtitles, which its players do not expect unasked.
-        {.muxer = "3gp", .maxSounds = 0, .subtitleCodecs = {"mov_text"}, .textSubtitles = "mov_text", .chapters = true},
-        {.muxer = "3g2", .maxSounds = 0, .subtitleCodecs = {"mov_text"}, .textSubtitles = "mov_text", .chapters = true},
+        {.muxer = "3gp",
+         .maxSounds = 0,
+         .subtitleCodecs = {"mov_text"},
+         .textSubtitles = "mov_text",
+         .chapters = true},
+        {.muxer = "3g2",
+         .maxSounds = 0,
+         .subtitleCodecs = {"mov_text"},
+         .textSubtitles = "mov_text",
+         .chapters = true},
         // Sound in an MPEG-4 file (M4A) and FLAC hold a cover; Ogg and Opus as FLAC's picture block.
         {.muxer = "ipod", .coverCodecs = {"mjpeg", "png"}, .chapters = true},
         {.muxer = "flac", .coverCodecs = {"mjpeg", "png"}},
         {.muxer = "ogg", .coverCodecs = {"mjpeg", "png"}, .coverStore = CoverStore::PictureBlock},
-        {.muxer = "opus", .coverCodecs = {"mjpeg", "png"}, .coverStore = CoverStore::PictureBlock, .chapters = true},
+        {.muxer = "opus",
+         .coverCodecs = {"mjpeg", "png"},
+         .coverStore = CoverStore::PictureBlock,
+         .chapters = true},
         // The PSP form of MP4 takes one picture and one sound, no fewer.
         {.muxer = "psp", .needsBoth = true},
         // AVI starts every sound with the picture; it and the MPEG and ASF forms hold several sounds.
@@ -116,8 +127,8 @@ template <typename Row> const Row& Find(const std::vector<Row>& table, std::stri
 } // namespace
 
 bool IsTextSubtitle(std::string_view codec) {
-    static const std::array<std::string_view, 8> text = {"subrip", "srt", "ass", "ssa", "mov_text", "webvtt",
-                                                         "text", "microdvd"};
+    static const std::array<std::string_view, 8> text = {"subrip",   "srt",    "ass",  "ssa",
+                                                         "mov_text", "webvtt", "text", "microdvd"};
     return std::find(text.begin(), text.end(), codec) != text.end();
 }
 

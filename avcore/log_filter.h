@@ -24,9 +24,9 @@ struct StreamReach {
 struct RunOutcome {
     bool exited = false; // FFmpeg ended by itself (exitCode valid)
     int exitCode = 0;
-    int signal = 0;      // the signal that ended FFmpeg, when it did not exit
-    int stopSignal = 0;  // the signal the engine received and passed on, 0 when none
-    double reached = -1; // seconds of output FFmpeg reported last, -1 when none
+    int signal = 0;                        // the signal that ended FFmpeg, when it did not exit
+    int stopSignal = 0;                    // the signal the engine received and passed on, 0 when none
+    double reached = -1;                   // seconds of output FFmpeg reported last, -1 when none
     std::vector<StreamReach> streams = {}; // when there are several sounds, each of them
 };
 

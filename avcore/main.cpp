@@ -17,8 +17,8 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -131,9 +131,9 @@ std::vector<avcore::StreamReach> StreamsReached(const avcore::FfmpegPlan& plan, 
         if (!kept.length) {
             continue;
         }
-        const auto streams = facts ? facts->All(kept.kind == 'a' ? avcore::StreamKind::Audio
-                                                                  : avcore::StreamKind::Video)
-                                   : std::vector<const avcore::StreamFacts*>{};
+        const auto streams =
+            facts ? facts->All(kept.kind == 'a' ? avcore::StreamKind::Audio : avcore::StreamKind::Video)
+                  : std::vector<const avcore::StreamFacts*>{};
         const auto place = static_cast<std::size_t>(kept.place);
         const double length = place < streams.size() ? facts->LengthOf(streams[place]).value_or(0) : 0;
         reached.push_back({kept.label, *kept.length, length});
@@ -262,8 +262,8 @@ int main(int argc, char** argv) {
         for (const auto& line : plan.notes) {
             WriteLine(line);
         }
-        for (const auto& line : plan.leftOut) {
-            WriteLine(line);
+        if (!plan.leftOut.empty()) {
+            WriteLine(plan.leftOut);
         }
         for (const auto& arg : plan.args) {
             WriteLine(arg);
@@ -285,8 +285,8 @@ int main(int argc, char** argv) {
     for (const auto& note : plan.notes) {
         WriteLine(note);
     }
-    for (const auto& line : plan.leftOut) {
-        WriteLine(line);
+    if (!plan.leftOut.empty()) {
+        WriteLine(plan.leftOut);
     }
     if (StopSignal() != 0) {
         return Fail("Error: the conversion was stopped before it started", 128 + StopSignal());

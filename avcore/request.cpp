@@ -280,7 +280,8 @@ std::optional<TrackChoice> ParseTrackChoice(std::string_view text, bool first, b
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = text.find(',', start);
-        const std::string_view item = text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        const std::string_view item =
+            text.substr(start, comma == std::string_view::npos ? comma : comma - start);
         if (const auto number = ParseInt(item)) {
             if (*number < 1) {
                 return std::nullopt;

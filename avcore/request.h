@@ -62,8 +62,8 @@ struct Request {
     std::optional<int> compressionLevel; // -compression_level N: FLAC, 0..12
     std::optional<int> audioBits;        // -abits 16 or 24: sample size of a lossless codec
     // The track choices, which the converter passes after the options text.
-    TrackChoice audioTracks;                  // -audio_tracks all|first|LIST
-    TrackChoice subtitleTracks;               // -subtitle_tracks all|none|LIST
+    TrackChoice audioTracks;                 // -audio_tracks all|first|LIST
+    TrackChoice subtitleTracks;              // -subtitle_tracks all|none|LIST
     std::optional<TrackChoice::Item> burnIn; // -burn_subtitles LANGUAGE|N
 };
 

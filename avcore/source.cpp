@@ -154,12 +154,13 @@ std::optional<double> SourceFacts::LengthOf(const StreamFacts* stream) const {
 std::vector<std::string> ProbeArgs(const std::vector<std::string>& inputOptions, const std::string& input) {
     std::vector<std::string> args = {"-v", "quiet", "-hide_banner"};
     args.insert(args.end(), inputOptions.begin(), inputOptions.end());
-    args.insert(args.end(), {"-show_entries",
-                             "format=duration:stream=index,codec_type,codec_name,width,height,field_order,"
-                             "sample_aspect_ratio,avg_frame_rate,r_frame_rate,start_time,duration,sample_rate,"
-                             "channels:stream_disposition=default,forced,attached_pic:"
-                             "stream_side_data=rotation:stream_tags=rotate,DURATION,language,title",
-                             "-of", "default", input});
+    args.insert(args.end(),
+                {"-show_entries",
+                 "format=duration:stream=index,codec_type,codec_name,width,height,field_order,"
+                 "sample_aspect_ratio,avg_frame_rate,r_frame_rate,start_time,duration,sample_rate,"
+                 "channels:stream_disposition=default,forced,attached_pic:"
+                 "stream_side_data=rotation:stream_tags=rotate,DURATION,language,title",
+                 "-of", "default", input});
     return args;
 }
 

@@ -63,16 +63,16 @@ std::string AsFile(const std::string& path) {
 
 // The streams the output takes from the source, chosen from what FFprobe said about it.
 struct StreamChoice {
-    const StreamFacts* film = nullptr;  // the moving picture
-    const StreamFacts* still = nullptr; // a cover shown as a still picture for the sound's length
-    const StreamFacts* cover = nullptr; // a cover kept as the output's cover
-    const StreamFacts* sound = nullptr; // the main sound, marked as the default one
+    const StreamFacts* film = nullptr;         // the moving picture
+    const StreamFacts* still = nullptr;        // a cover shown as a still picture for the sound's length
+    const StreamFacts* cover = nullptr;        // a cover kept as the output's cover
+    const StreamFacts* sound = nullptr;        // the main sound, marked as the default one
     std::vector<const StreamFacts*> sounds;    // every sound kept, the main one among them
     std::vector<const StreamFacts*> subtitles; // every subtitle kept
     const StreamFacts* burn = nullptr;         // the subtitle drawn into the picture
     bool coverFile = false;                    // the cover is kept through a file (attachment, tag)
-    bool blank = false;   // a black picture, for a container that needs one
-    bool silence = false; // a silent sound, for a container that needs one
+    bool blank = false;                        // a black picture, for a container that needs one
+    bool silence = false;                      // a silent sound, for a container that needs one
     bool Any() const { return film || still || cover || sound; }
 };
 
@@ -84,11 +84,19 @@ std::string StreamSpec(int input, const StreamFacts& stream) {
 // output (a length, the program that wrote it, the MPEG-4 brands and handler names), so they are
 // never copied as the output's tags.
 const std::vector<std::string>& ContainerTags() {
-    static const std::vector<std::string> tags = {
-        "DURATION",         "creation_time",    "major_brand",       "minor_version",
-        "compatible_brands", "handler_name",    "vendor_id",         "NUMBER_OF_FRAMES",
-        "NUMBER_OF_BYTES",   "BPS",             "_STATISTICS_TAGS",  "_STATISTICS_WRITING_APP",
-        "_STATISTICS_WRITING_DATE_UTC"};
+    static const std::vector<std::string> tags = {"DURATION",
+                                                  "creation_time",
+                                                  "major_brand",
+                                                  "minor_version",
+                                                  "compatible_brands",
+                                                  "handler_name",
+                                                  "vendor_id",
+                                                  "NUMBER_OF_FRAMES",
+                                                  "NUMBER_OF_BYTES",
+                                                  "BPS",
+                                                  "_STATISTICS_TAGS",
+                                                  "_STATISTICS_WRITING_APP",
+                                                  "_STATISTICS_WRITING_DATE_UTC"};
     return tags;
 }
 
@@ -117,7 +125,9 @@ std::string FilterValue(const std::string& value) {
 std::string TrackName(const StreamFacts& stream, int number) {
     std::string name = stream.language.empty() || stream.language == "und" ? std::string() : stream.language;
     if (!stream.title.empty()) {
-        name += (name.empty() ? "\"" : " \"") + stream.title + "\"";
+        std::string title = stream.title;
+        std::replace(title.begin(), title.end(), '\t', ' ');
+        name += (name.empty() ? "\"" : " \"") + title + "\"";
     }
     return name.empty() ? "#" + std::to_string(number) : name;
 }
@@ -189,6 +199,9 @@ class Translator {
         }
         Add({AsFile(output)});
         plan_.expectedLength = ExpectedLength();
+        if (!plan_.leftOut.empty()) {
+            plan_.leftOut = "Left out:" + plan_.leftOut;
+        }
     }
 
   private:
@@ -257,7 +270,8 @@ class Translator {
         ChooseSubtitles(video);
         // A music file's cover stays with its sound; a film's thumbnail picture stays with it
         // where the container holds a cover beside a film (Matroska, MPEG-4).
-        if (!Holds().coverCodecs.empty() && (video ? choice_.film || choice_.still : choice_.sound != nullptr)) {
+        if (!Holds().coverCodecs.empty() &&
+            (video ? choice_.film || choice_.still : choice_.sound != nullptr)) {
             choice_.cover = facts_->Cover();
             choice_.coverFile = choice_.cover && Holds().coverStore != CoverStore::Stream;
             if (choice_.coverFile && !coverFiles_) {
@@ -309,13 +323,19 @@ class Translator {
         const int most = Holds().maxSounds;
         if (most > 0 && static_cast<int>(kept.size()) > most) {
             const bool mainChosen = std::find(kept.begin(), kept.end(), main) != kept.end();
-            const StreamFacts* first = mainChosen && asked.mode != TrackChoice::Mode::List ? main : kept.front();
+            const StreamFacts* first =
+                mainChosen && asked.mode != TrackChoice::Mode::List ? main : kept.front();
             kept = {first};
             soundsLimited_ = true;
         }
         choice_.sounds = kept;
-        choice_.sound = std::find(kept.begin(), kept.end(), main) != kept.end() ? main : kept.front();
-        LeftOut("audio", all, kept, soundsLimited_ || most == 1 ? "one" : "chosen");
+        // The sound most wanted is the default one; without a list, the source's default stays so.
+        const bool mainKept = std::find(kept.begin(), kept.end(), main) != kept.end();
+        choice_.sound = mainKept && asked.mode != TrackChoice::Mode::List ? main : kept.front();
+        LeftOut("audio", all, kept,
+                soundsLimited_ || most == 1                ? "one"
+                : asked.mode == TrackChoice::Mode::Default ? "unasked"
+                                                           : "chosen");
     }
 
     // The subtitles the output takes: those the container holds, of the ones the user chose, else
@@ -347,8 +367,8 @@ class Translator {
         std::vector<const StreamFacts*> unheld;
         for (const StreamFacts* s : wanted) {
             (Holds().subtitleCodecs.empty() && Holds().textSubtitles.empty() ? unheld
-             : HoldsSubtitle(*s)                                              ? kept
-                                                                              : unheld)
+             : HoldsSubtitle(*s)                                             ? kept
+                                                                             : unheld)
                 .push_back(s);
         }
         choice_.subtitles = kept;
@@ -363,7 +383,9 @@ class Translator {
             LeftOut("subtitles", all, kept, "none");
             return;
         }
-        LeftOut("subtitles", all, kept, unheld.empty() ? "chosen" : "pictures", unheld.empty() ? nullptr : &unheld);
+        const char* const notChosen = asked.mode == TrackChoice::Mode::Default ? "unasked" : "chosen";
+        LeftOut("subtitles", all, kept, unheld.empty() ? notChosen : "pictures",
+                unheld.empty() ? nullptr : &unheld, notChosen);
     }
 
     bool HoldsSubtitle(const StreamFacts& s) const {
@@ -391,9 +413,8 @@ class Translator {
                 }
             }
             if (!found) {
-                plan_.leftOut.push_back(std::string("Left out: missing ") + kind + " " +
-                                        (item.language.empty() ? "#" + std::to_string(item.number)
-                                                               : item.language));
+                plan_.leftOut += std::string("\tmissing ") + kind + " " +
+                                 (item.language.empty() ? "#" + std::to_string(item.number) : item.language);
             }
         }
         return matched;
@@ -408,33 +429,33 @@ class Translator {
                 return all[i];
             }
         }
-        plan_.leftOut.push_back("Left out: missing burn " + (r_.burnIn->language.empty()
-                                                                  ? "#" + std::to_string(r_.burnIn->number)
-                                                                  : r_.burnIn->language));
+        plan_.leftOut +=
+            "\tmissing burn " +
+            (r_.burnIn->language.empty() ? "#" + std::to_string(r_.burnIn->number) : r_.burnIn->language);
         return nullptr;
     }
 
-    // The line that tells what of a kind of track the output leaves out and why, read by the
-    // converter: "Left out: audio 1 of 2 mp3", then for each track left out a tab, the reason (one:
-    // the container holds one; chosen: not chosen, or not kept unasked; none: the container holds
-    // none of the kind; pictures: it holds no picture subtitles) and the track's name.
+    // What of a kind of track the output leaves out and why, for the line the converter reads:
+    // "audio=1/2" (kept of how many), then for each track left out the reason (one: the container
+    // holds one; unasked: the container keeps it only when chosen; chosen: the user chose others;
+    // none: the container holds none of the kind; pictures: it holds no picture subtitles) and the
+    // track's name, each after a tab.
     void LeftOut(const char* kind, const std::vector<const StreamFacts*>& all,
                  const std::vector<const StreamFacts*>& kept, const char* reason,
-                 const std::vector<const StreamFacts*>* unheld = nullptr) {
+                 const std::vector<const StreamFacts*>* unheld = nullptr, const char* notChosen = "chosen") {
         if (kept.size() == all.size()) {
             return;
         }
-        std::string line = std::string("Left out: ") + kind + " " + std::to_string(kept.size()) + " of " +
-                           std::to_string(all.size()) + " " + std::string(container_ ? container_->muxer : "-");
+        plan_.leftOut +=
+            std::string("\t") + kind + "=" + std::to_string(kept.size()) + "/" + std::to_string(all.size());
         for (std::size_t i = 0; i < all.size(); ++i) {
             if (std::find(kept.begin(), kept.end(), all[i]) != kept.end()) {
                 continue;
             }
             const bool cannot = unheld && std::find(unheld->begin(), unheld->end(), all[i]) != unheld->end();
-            line += std::string("\t") + (unheld && !cannot ? "chosen" : reason) + " " +
-                    TrackName(*all[i], static_cast<int>(i) + 1);
+            plan_.leftOut += std::string("\t") + (unheld && !cannot ? notChosen : reason) + " " +
+                             TrackName(*all[i], static_cast<int>(i) + 1);
         }
-        plan_.leftOut.push_back(line);
     }
 
     void MapStreams() {
@@ -482,7 +503,8 @@ class Translator {
         for (std::size_t i = 0; choice_.sounds.size() > 1 && i < choice_.sounds.size(); ++i) {
             const StreamFacts& sound = *choice_.sounds[i];
             plan_.keptStreams.push_back({'a', static_cast<int>(i),
-                                         "audio track " + std::to_string(i + 1) + " (" + TrackName(sound, static_cast<int>(i) + 1) + ")",
+                                         "audio track " + std::to_string(i + 1) + " (" +
+                                             TrackName(sound, static_cast<int>(i) + 1) + ")",
                                          facts_->LengthOf(&sound)});
         }
     }
@@ -650,12 +672,14 @@ class Translator {
             Note("Note: picture subtitles cannot be drawn into the picture; the subtitle is left out");
             return {};
         }
-        const std::string draw = "subtitles=filename=" + FilterValue(AsFile(input_)) + ":si=" + std::to_string(place) + ",";
+        const std::string draw =
+            "subtitles=filename=" + FilterValue(AsFile(input_)) + ":si=" + std::to_string(place) + ",";
         const double start = r_.start.empty() ? 0 : ParseTimeText(r_.start).value_or(0);
         if (start <= 0) {
             return draw;
         }
-        return "setpts=PTS+" + std::to_string(start) + "/TB," + draw + "setpts=PTS-" + std::to_string(start) + "/TB,";
+        return "setpts=PTS+" + std::to_string(start) + "/TB," + draw + "setpts=PTS-" + std::to_string(start) +
+               "/TB,";
     }
 
     // A black picture of the frame asked for, as long as the sound.
@@ -780,7 +804,8 @@ class Translator {
         // A font keeps its name and kind, without which Matroska refuses it.
         for (int i = 0; i < fonts_; ++i) {
             Add({"-map_metadata:s:t:" + std::to_string(i),
-                 "0:s:" + std::to_string(facts_->All(StreamKind::Attachment)[static_cast<std::size_t>(i)]->index)});
+                 "0:s:" + std::to_string(
+                              facts_->All(StreamKind::Attachment)[static_cast<std::size_t>(i)]->index)});
         }
     }
 
@@ -797,9 +822,9 @@ class Translator {
         // The main sound is the default one, whichever the source marked.
         const bool isDefault = stream.kind == StreamKind::Audio ? &stream == choice_.sound : stream.isDefault;
         const std::string mark = isDefault && stream.forced ? "default+forced"
-                                 : isDefault               ? "default"
-                                 : stream.forced           ? "forced"
-                                                           : "0";
+                                 : isDefault                ? "default"
+                                 : stream.forced            ? "forced"
+                                                            : "0";
         Add({"-disposition:" + spec, mark});
     }
 
@@ -979,8 +1004,8 @@ class Translator {
             if (Holds().coverStore == CoverStore::Attachment) {
                 const std::string spec = "-metadata:s:t:" + std::to_string(fonts_);
                 const std::string name = plan_.coverFile->mime == "image/png" ? "cover.png" : "cover.jpg";
-                Add({"-attach", AsFile(plan_.coverFile->picture), spec, "mimetype=" + plan_.coverFile->mime, spec,
-                     "filename=" + name});
+                Add({"-attach", AsFile(plan_.coverFile->picture), spec, "mimetype=" + plan_.coverFile->mime,
+                     spec, "filename=" + name});
             }
             return; // a picture block is one of the tags
         }
@@ -1023,7 +1048,8 @@ class Translator {
             const StreamFacts& s = *choice_.subtitles[i];
             const auto& codecs = Holds().subtitleCodecs;
             const bool copy = std::find(codecs.begin(), codecs.end(), s.codec) != codecs.end();
-            Add({"-c:s:" + std::to_string(i), copy ? std::string("copy") : std::string(Holds().textSubtitles)});
+            Add({"-c:s:" + std::to_string(i),
+                 copy ? std::string("copy") : std::string(Holds().textSubtitles)});
         }
     }
 
@@ -1056,9 +1082,9 @@ std::vector<std::string> CoverFileArgs(const FfmpegPlan::CoverFile& cover, const
     std::vector<std::string> args = {"-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
     const auto safe = SafeInputOptions();
     args.insert(args.end(), safe.begin(), safe.end());
-    args.insert(args.end(), {"-i", AsFile(input), "-map", "0:" + std::to_string(cover.stream), "-frames:v", "1",
-                             "-c:v", cover.copy ? "copy" : "mjpeg", "-f", "image2", "-update", "1",
-                             AsFile(cover.picture)});
+    args.insert(args.end(),
+                {"-i", AsFile(input), "-map", "0:" + std::to_string(cover.stream), "-frames:v", "1", "-c:v",
+                 cover.copy ? "copy" : "mjpeg", "-f", "image2", "-update", "1", AsFile(cover.picture)});
     return args;
 }
 

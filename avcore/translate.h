@@ -20,9 +20,9 @@ struct FfmpegPlan {
     // Each kept stream whose length the success rule holds to, in the output's order of its kind:
     // the sounds when there are several.
     struct KeptStream {
-        char kind = 'a';            // FFmpeg's letter of the kind in the output ('a')
-        int place = 0;              // its number among the output's streams of that kind
-        std::string label;          // how a user knows it ("audio track 2 (deu)")
+        char kind = 'a';              // FFmpeg's letter of the kind in the output ('a')
+        int place = 0;                // its number among the output's streams of that kind
+        std::string label;            // how a user knows it ("audio track 2 (deu)")
         std::optional<double> length; // as the source states it
     };
     std::vector<KeptStream> keptStreams;
@@ -39,8 +39,9 @@ struct FfmpegPlan {
         int height = 0;
     };
     std::optional<CoverFile> coverFile;
-    // What the output leaves out of the source, one "Left out: ..." line per kind of track.
-    std::vector<std::string> leftOut;
+    // What the output leaves out of the source, as the line "Left out:" and tab-separated parts;
+    // empty when it keeps everything.
+    std::string leftOut;
 };
 
 // facts describe the source (nothing when FFprobe could not). input is the media file to read (for

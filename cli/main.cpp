@@ -143,7 +143,9 @@ int main(int argc, char** argv) {
     driver.SetEngineFactory([] { return std::make_unique<TEngineProcess>(); });
     // The first file's engine starts while the files are looked at, with these settings.
     const int jobs = args.jobs > 0 ? args.jobs : Options.FilesAtOnce;
-    driver.SetSettings(BatchSettingsFor(choice, jobs));
+    TBatchSettings settings = BatchSettingsFor(choice, jobs);
+    settings.trackOptions = EngineTrackOptions(args.tracks);
+    driver.SetSettings(settings);
     QList<TNotConverted> refused;
     QStringList accepted;
     // A file given more than once is one file: it is converted (and counted) once.
@@ -167,7 +169,9 @@ int main(int argc, char** argv) {
 
     QList<TNotConverted> notConverted = refused;
     // How many files at once also depends on the largest picture among them.
-    driver.SetSettings(BatchSettingsFor(choice, jobs, LargestPicture(list)));
+    settings = BatchSettingsFor(choice, jobs, LargestPicture(list));
+    settings.trackOptions = EngineTrackOptions(args.tracks);
+    driver.SetSettings(settings);
 
     if (args.dryRun) {
         for (const QString& source : std::as_const(accepted))
