@@ -471,7 +471,8 @@ class Translator {
             return;
         }
         if (choice_.film) {
-            Add({"-map", StreamSpec(0, *choice_.film)});
+            // A picture subtitle is laid over the film in a filter graph, whose output is mapped.
+            Add({"-map", BurnsPictures() ? std::string("[burned]") : StreamSpec(0, *choice_.film)});
         }
         if (choice_.still || choice_.blank) {
             Add({"-map", "[still]"});
@@ -646,8 +647,17 @@ class Translator {
             // Every encoder here writes whole pictures: interlaced ones are made whole first (each
             // picture flagged interlaced, the others pass as they are), so that neither scaling
             // nor a player shows the two fields' combs.
-            Add({"-vf", (choice_.film->interlaced ? "bwdif=mode=send_frame:deint=interlaced," : "") +
-                            BurnFilter() + fit.Filters()});
+            const std::string whole =
+                choice_.film->interlaced ? "bwdif=mode=send_frame:deint=interlaced," : "";
+            if (BurnsPictures()) {
+                // The subtitle's pictures, made the film's size, over the film.
+                Add({"-filter_complex",
+                     "[" + StreamSpec(0, *choice_.burn) + "][" + StreamSpec(0, *choice_.film) +
+                         "]scale2ref[subtitle][film];[film][subtitle]overlay=eof_action=pass," + whole +
+                         fit.Filters() + "[burned]"});
+                return;
+            }
+            Add({"-vf", whole + BurnFilter() + fit.Filters()});
             return;
         }
         // The fps filter states the still's rate to the encoder too, which would otherwise take the
@@ -657,6 +667,12 @@ class Translator {
                                   "]loop=loop=-1:size=1:start=0,setpts=N/((" + rate + ")*TB),fps=" + rate +
                                   LengthFilter("trim", facts_->LengthOf(facts_->Sound()));
         Add({"-filter_complex", still + "," + fit.Filters() + "[still]"});
+    }
+
+    // Whether the subtitle drawn into the film is made of pictures (DVD, Blu-ray, DVB).
+    bool BurnsPictures() const {
+        return choice_.burn && choice_.film && choice_.film->width > 0 && choice_.film->height > 0 &&
+               (r_.target.empty() || target_) && !IsTextSubtitle(choice_.burn->codec);
     }
 
     // The filters that draw the chosen subtitle into the film before it is fitted: text with its
@@ -669,7 +685,6 @@ class Translator {
         const auto all = facts_->All(StreamKind::Subtitle);
         const int place = static_cast<int>(std::find(all.begin(), all.end(), choice_.burn) - all.begin());
         if (!IsTextSubtitle(choice_.burn->codec)) {
-            Note("Note: picture subtitles cannot be drawn into the picture; the subtitle is left out");
             return {};
         }
         const std::string draw =

@@ -304,9 +304,10 @@ double FirstSound(const QString& path) {
 
 bool DecodesCleanly(const QString& path, QString* log) {
     int exitCode = -1;
-    const QString text = RunTool(
-        "ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-i", path, "-map", "0", "-f", "null", "-"},
-        &exitCode);
+    const QString text = RunTool("ffmpeg",
+                                 {"-hide_banner", "-nostdin", "-v", "error", "-i", path, "-map", "0", "-c:s",
+                                  "ass", "-c:d", "copy", "-f", "null", "-"},
+                                 &exitCode);
     if (log) {
         *log = text;
     }

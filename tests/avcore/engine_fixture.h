@@ -96,7 +96,7 @@ struct CombCount {
 CombCount CountCombs(const QString& path);
 // When the file's first sound is first heard: the end of the silence it starts with, else 0.
 double FirstSound(const QString& path);
-// Whether FFmpeg decodes every stream of the file to the end without an error.
+// Whether FFmpeg decodes every stream of the file to the end without an error (subtitles too).
 bool DecodesCleanly(const QString& path, QString* log = nullptr);
 
 // A folder with the test sources, each made on its first use and kept for the rest of the test

@@ -178,7 +178,7 @@ struct ChoiceCase {
     QStringList options;
     const char* extension;
     QStringList audio, subtitles;
-    QString note; // the note printed for the file, empty when none
+    QString note = {}; // the note printed for the file, empty when none
 };
 void PrintTo(const ChoiceCase& c, std::ostream* os) {
     *os << c.name;
