@@ -2,6 +2,7 @@
 
 #include "request.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -178,7 +179,13 @@ std::optional<SourceFacts> ParseProbe(const std::string& text) {
             section = line == "[STREAM]" ? Section::Stream : Section::Format;
             fields.clear();
         } else if (line == "[/STREAM]" && section == Section::Stream) {
-            facts.streams.push_back(MakeStream(fields));
+            // FFprobe lists a transport stream's streams once in their program and once more
+            // among the file's: each is one stream.
+            StreamFacts stream = MakeStream(fields);
+            if (std::none_of(facts.streams.begin(), facts.streams.end(),
+                             [&stream](const StreamFacts& s) { return s.index == stream.index; })) {
+                facts.streams.push_back(std::move(stream));
+            }
             section = Section::None;
         } else if (line == "[/FORMAT]" && section == Section::Format) {
             if (auto it = fields.find("duration"); it != fields.end()) {

@@ -4,6 +4,7 @@
 // read each result.
 #include "engine_fixture.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -185,6 +186,45 @@ TEST_F(EngineTest, ALateSoundKeepsItsPlaceInAvi) {
         const EngineResult run = RunEngine(EngineArgs(source, options, output));
         ASSERT_EQ(run.exitCode, 0) << run.text.toStdString();
         EXPECT_NEAR(Heard(output), late, 0.1);
+    }
+}
+
+// An executable script in the test's folder.
+QString Script(const QString& path, const QByteArray& text) {
+    QFile script(path);
+    EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(text);
+    script.close();
+    EXPECT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    return path;
+}
+
+// The success rule holds every sound kept to its length: a second sound cut short (here by an
+// FFmpeg that ends it after 0.3 s) fails the conversion though the film and first sound are whole.
+// The engine runs from a copy without its holding library, so that it starts the script as FFmpeg.
+TEST_F(EngineTest, ASecondSoundCutShortFails) {
+    const QString engine = Out("avcore.dll");
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VARID_BIN_DIR "/avcore.dll"), engine));
+    const QString launcher = Script(Out("launch"), "#!/bin/sh\nshift\nexec \"$ENGINE\" \"$@\"\n");
+    const QString ffmpeg =
+        Script(Out("ffmpeg-cutting"), "#!/bin/bash\nout=\"${@: -1}\"\nset -- \"${@:1:$#-1}\"\n"
+                                      "exec ffmpeg \"$@\" -filter:a:1 atrim=end=0.3 \"$out\"\n");
+    const QString source = Sources::Get().TrackedFilm();
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut ? "cut short" : "whole");
+        const QString output = Out(cut ? "cut.mkv" : "whole.mkv");
+        const EngineResult run =
+            RunEngine(EngineArgs(source, kMkvH265, output),
+                      {"ENGINE=" + engine, "VARID_FFMPEG=" + (cut ? ffmpeg : QStringLiteral("ffmpeg"))}, {},
+                      {launcher});
+        if (!cut) {
+            EXPECT_EQ(run.exitCode, 0) << run.text.toStdString();
+            continue;
+        }
+        EXPECT_NE(run.exitCode, 0) << run.text.toStdString();
+        EXPECT_TRUE(run.LastLine().contains("ended early: its audio track 2 (deu \"Surround\")"))
+            << run.text.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(output));
     }
 }
 
