@@ -453,10 +453,11 @@ QByteArray Srt(const char* first, const char* second) {
            "\n\n2\n00:00:00,500 --> 00:00:00,900\n" + second + "\n";
 }
 
-// A tone of one second in a colour picture, as MKV and MP4 films carry them.
-QStringList FilmInputs() {
-    return {"-f", "lavfi", "-i", "color=c=orange:rate=25:duration=1:size=320x240",
-            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=1"};
+// A tone in a colour picture, as MKV and MP4 films carry them.
+QStringList FilmInputs(int seconds = 1) {
+    const QString length = QString::number(seconds);
+    return {"-f", "lavfi", "-i", "color=c=orange:rate=25:size=320x240:duration=" + length,
+            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=" + length};
 }
 
 const QStringList kFilmCodecs = {"-c:v",     "libx264", "-preset", "ultrafast",
@@ -474,11 +475,11 @@ QString Sources::TrackedFilm() const {
                                 "[CHAPTER]\nTIMEBASE=1/1000\nSTART=600\nEND=1000\ntitle=Three\n");
     return Made(
         "tracked.mkv",
-        {FilmInputs() +
+        {FilmInputs(3) +
          QStringList{"-f",
                      "lavfi",
                      "-i",
-                     "sine=frequency=220:sample_rate=48000:duration=1,"
+                     "sine=frequency=220:sample_rate=48000:duration=3,"
                      "pan=5.1|FL=c0|FR=c0|FC=c0|LFE=c0|BL=c0|BR=c0",
                      "-i",
                      english,

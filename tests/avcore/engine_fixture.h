@@ -119,7 +119,7 @@ class Sources {
     QString ShortSound() const; // 2 s of picture, 0.5 s of sound
     QString CoverArt() const;   // MP3 with a cover picture (300x300)
     QString MkvFilm() const;    // H.264 and AAC in Matroska, 4:3, as downloads often are
-    // A film as people have them, 1 s: English stereo ("Stereo", the default) and German 5.1
+    // A film as people have them, 3 s: English stereo ("Stereo", the default) and German 5.1
     // ("Surround") sound, English and French SRT subtitles, three chapters.
     QString TrackedFilm() const;
     QString PhoneSubtitles() const;  // a phone's MP4 with an English mov_text subtitle
