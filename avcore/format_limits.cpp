@@ -47,13 +47,67 @@ const std::vector<ContainerLimits>& ContainerLimitTable() {
         {"rm", false, 65535},
         {"swf", false},
         {"flv", false},
-        {"mp3", true, 0, {"mjpeg", "png", "gif", "bmp"}},
-        // Sound in an MPEG-4 file (M4A) and FLAC hold a cover too; Ogg, Opus and Matroska do not.
-        {"mp4", true, 0, {"mjpeg", "png"}},
-        {"ipod", true, 0, {"mjpeg", "png"}},
-        {"flac", true, 0, {"mjpeg", "png"}},
+        {.muxer = "mp3", .coverCodecs = {"mjpeg", "png", "gif", "bmp"}, .chapters = true},
+        // Films keep every sound, their text subtitles and chapters; Matroska also bitmap subtitles,
+        // and its cover as an attached file.
+        {.muxer = "matroska",
+         .coverCodecs = {"mjpeg", "png"},
+         .coverStore = CoverStore::Attachment,
+         .maxSounds = 0,
+         .everySound = true,
+         .subtitleCodecs = {"subrip", "ass", "ssa", "webvtt", "hdmv_pgs_subtitle", "dvd_subtitle",
+                            "dvb_subtitle"},
+         .textSubtitles = "srt",
+         .subtitlesByDefault = true,
+         .chapters = true},
+        {.muxer = "webm",
+         .maxSounds = 0,
+         .everySound = true,
+         .subtitleCodecs = {"webvtt"},
+         .textSubtitles = "webvtt",
+         .subtitlesByDefault = true,
+         .chapters = true},
+        {.muxer = "mp4",
+         .coverCodecs = {"mjpeg", "png"},
+         .maxSounds = 0,
+         .everySound = true,
+         .subtitleCodecs = {"mov_text"},
+         .textSubtitles = "mov_text",
+         .subtitlesByDefault = true,
+         .chapters = true},
+        {.muxer = "mov",
+         .maxSounds = 0,
+         .everySound = true,
+         .subtitleCodecs = {"mov_text"},
+         .textSubtitles = "mov_text",
+         .subtitlesByDefault = true,
+         .chapters = true},
+        // 3GP holds several sounds and subtitles, which its players do not expect unasked.
+        {.muxer = "3gp",
+         .maxSounds = 0,
+         .subtitleCodecs = {"mov_text"},
+         .textSubtitles = "mov_text",
+         .chapters = true},
+        {.muxer = "3g2",
+         .maxSounds = 0,
+         .subtitleCodecs = {"mov_text"},
+         .textSubtitles = "mov_text",
+         .chapters = true},
+        // Sound in an MPEG-4 file (M4A) and FLAC hold a cover; Ogg and Opus as FLAC's picture block.
+        {.muxer = "ipod", .coverCodecs = {"mjpeg", "png"}, .chapters = true},
+        {.muxer = "flac", .coverCodecs = {"mjpeg", "png"}},
+        {.muxer = "ogg", .coverCodecs = {"mjpeg", "png"}, .coverStore = CoverStore::PictureBlock},
+        {.muxer = "opus",
+         .coverCodecs = {"mjpeg", "png"},
+         .coverStore = CoverStore::PictureBlock,
+         .chapters = true},
         // The PSP form of MP4 takes one picture and one sound, no fewer.
-        {"psp", true, 0, {}, true},
+        {.muxer = "psp", .needsBoth = true},
+        // AVI starts every sound with the picture; it and the MPEG and ASF forms hold several sounds.
+        {.muxer = "avi", .maxSounds = 0, .soundOffsets = false},
+        {.muxer = "asf", .maxSounds = 0, .chapters = true},
+        {.muxer = "vob", .maxSounds = 0},
+        {.muxer = "mpeg", .maxSounds = 0},
     };
     return table;
 }
@@ -71,6 +125,12 @@ template <typename Row> const Row& Find(const std::vector<Row>& table, std::stri
 }
 
 } // namespace
+
+bool IsTextSubtitle(std::string_view codec) {
+    static const std::array<std::string_view, 8> text = {"subrip",   "srt",    "ass",  "ssa",
+                                                         "mov_text", "webvtt", "text", "microdvd"};
+    return std::find(text.begin(), text.end(), codec) != text.end();
+}
 
 const VideoLimits& VideoLimitsOf(std::string_view encoder) {
     return Find(VideoLimitTable(), encoder);

@@ -27,17 +27,42 @@ struct VideoLimits {
     int minSide = 0; // the smallest width and height it takes, 0: no limit
 };
 
+// How a container keeps a cover picture.
+enum class CoverStore {
+    Stream,      // a picture stream marked as the cover (MP3, MPEG-4, FLAC)
+    Attachment,  // a file attached beside the streams (Matroska)
+    PictureBlock // FLAC's picture block as a tag (Ogg, Opus)
+};
+
 struct ContainerLimits {
     std::string_view muxer; // FFmpeg's muxer name
     // Whether a picture shape other than that of square pixels is stored for the players.
     bool carriesPixelShape = true;
     int maxPacketBytes = 0; // 0: no limit
-    // Encoders of the cover pictures it holds beside sound (the first is used for other covers);
+    // The kinds of cover picture it holds, kept as they are (the first is made of other covers);
     // empty when it holds none.
     std::vector<std::string_view> coverCodecs = {};
     // Whether it holds only files with both a picture and a sound.
     bool needsBoth = false;
+    CoverStore coverStore = CoverStore::Stream;
+    // How many sounds it holds, 0 for any number; and whether it keeps every sound of the source
+    // when none were chosen (else the default one).
+    int maxSounds = 1;
+    bool everySound = false;
+    // The subtitle codecs it holds as they are (text and bitmap), the encoder it writes other text
+    // subtitles with (empty when it holds no text subtitles), and whether subtitles are kept when
+    // none were chosen.
+    std::vector<std::string_view> subtitleCodecs = {};
+    std::string_view textSubtitles = {};
+    bool subtitlesByDefault = false;
+    bool chapters = false;
+    // Whether a sound that starts later than the picture keeps its place; else the engine pads its
+    // start with silence.
+    bool soundOffsets = true;
 };
+
+// Whether a subtitle codec is text (as opposed to pictures: DVD, Blu-ray, DVB).
+bool IsTextSubtitle(std::string_view codec);
 
 const VideoLimits& VideoLimitsOf(std::string_view encoder);
 const ContainerLimits& ContainerLimitsOf(std::string_view muxer);

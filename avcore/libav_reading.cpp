@@ -57,15 +57,20 @@ void DescribeStream(const LibavCalls& av, std::ostringstream& out, AVFormatConte
     }
     out << "r_frame_rate=" << Fraction(stream->r_frame_rate, '/')
         << "\navg_frame_rate=" << Fraction(stream->avg_frame_rate, '/') << '\n';
+    if (stream->start_time != AV_NOPTS_VALUE) {
+        out << "start_time=" << Seconds(static_cast<double>(stream->start_time) * av_q2d(stream->time_base))
+            << '\n';
+    }
     if (stream->duration != AV_NOPTS_VALUE) {
         out << "duration=" << Seconds(static_cast<double>(stream->duration) * av_q2d(stream->time_base))
             << '\n';
     }
     out << "DISPOSITION:default=" << ((stream->disposition & AV_DISPOSITION_DEFAULT) != 0 ? 1 : 0)
+        << "\nDISPOSITION:forced=" << ((stream->disposition & AV_DISPOSITION_FORCED) != 0 ? 1 : 0)
         << "\nDISPOSITION:attached_pic=" << ((stream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0 ? 1 : 0)
         << '\n';
     // Tags are matched without regard to case and printed as the file spells them.
-    for (const char* name : {"rotate", "DURATION"}) {
+    for (const char* name : {"rotate", "DURATION", "language", "title"}) {
         if (const AVDictionaryEntry* tag = av.dict_get(stream->metadata, name, nullptr, 0)) {
             out << "TAG:" << tag->key << '=' << tag->value << '\n';
         }

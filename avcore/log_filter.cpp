@@ -279,6 +279,12 @@ std::string LogFilter::WindowText() const {
     return facts_.start || facts_.length ? " (the time window asked for)" : "";
 }
 
+// How far short of the expected length a whole conversion may come.
+double LogFilter::Tolerance(double expected) const {
+    const double frames = kShortfallFrames * facts_.frameSeconds.value_or(0);
+    return std::max({kShortfallSeconds, frames, expected * kShortfallShare});
+}
+
 // An "Error..." sentence when the source ended before the length it states for the streams taken
 // (or the time window's length) was reached: a truncated or damaged file must not pass for
 // converted.
@@ -293,8 +299,7 @@ std::string LogFilter::LengthError(const RunOutcome& outcome) const {
     }
     const double expected = facts_.length ? std::min(*facts_.length, available) : available;
     const double reached = std::max(0.0, outcome.reached);
-    const double frames = kShortfallFrames * facts_.frameSeconds.value_or(0);
-    if (reached + std::max({kShortfallSeconds, frames, expected * kShortfallShare}) >= expected) {
+    if (reached + Tolerance(expected) >= expected) {
         return {};
     }
     return "Error: the input file " + Quoted(facts_.input) + " ended early: the conversion reached " +
@@ -320,6 +325,24 @@ std::string LogFilter::EndedBeforeConverting(const RunOutcome& outcome) const {
         text += ": \"" + said + "\"";
     }
     return text;
+}
+
+// An "Error..." sentence when one of the output's streams ended early, though the output as a
+// whole reached its length: a sound track cut short must not pass either.
+std::string LogFilter::StreamLengthError(const RunOutcome& outcome) const {
+    for (const StreamReach& stream : outcome.streams) {
+        const double available = stream.stated - facts_.start.value_or(0);
+        if (available <= 0 || durationEstimated_) {
+            continue;
+        }
+        const double expected = facts_.length ? std::min(*facts_.length, available) : available;
+        if (stream.reached + Tolerance(expected) < expected) {
+            return "Error: the input file " + Quoted(facts_.input) + " ended early: its " + stream.label +
+                   " reached " + Seconds(stream.reached) + " of " + Seconds(expected) + WindowText() +
+                   "; the file is truncated or damaged";
+        }
+    }
+    return {};
 }
 
 std::string LogFilter::Diagnose(const RunOutcome& outcome, long long outputBytes) const {
@@ -392,7 +415,7 @@ std::string LogFilter::Diagnose(const RunOutcome& outcome, long long outputBytes
     if (outputBytes < 0) {
         return "Error: FFmpeg wrote no output file " + Quoted(facts_.output);
     }
-    return shortfall;
+    return shortfall.empty() ? StreamLengthError(outcome) : shortfall;
 }
 
 } // namespace avcore

@@ -13,12 +13,21 @@
 
 namespace avcore {
 
+// A stream of the output the success rule holds to by itself: the length the source states for
+// it and the length it came out.
+struct StreamReach {
+    std::string label; // how a user knows it ("audio track 2 (deu)")
+    double stated = 0;
+    double reached = 0;
+};
+
 struct RunOutcome {
     bool exited = false; // FFmpeg ended by itself (exitCode valid)
     int exitCode = 0;
-    int signal = 0;      // the signal that ended FFmpeg, when it did not exit
-    int stopSignal = 0;  // the signal the engine received and passed on, 0 when none
-    double reached = -1; // seconds of output FFmpeg reported last, -1 when none
+    int signal = 0;                        // the signal that ended FFmpeg, when it did not exit
+    int stopSignal = 0;                    // the signal the engine received and passed on, 0 when none
+    double reached = -1;                   // seconds of output FFmpeg reported last, -1 when none
+    std::vector<StreamReach> streams = {}; // when there are several sounds, each of them
 };
 
 struct ConversionFacts {
@@ -59,8 +68,10 @@ class LogFilter {
   private:
     void Line(std::string_view line);
     std::string LengthError(const RunOutcome& outcome) const;
+    double Tolerance(double expected) const;
     std::string EndedBeforeConverting(const RunOutcome& outcome) const;
     bool ErrorsNameInput() const;
+    std::string StreamLengthError(const RunOutcome& outcome) const;
     std::string WindowText() const;
     void Pass(std::string line);
     bool AnyError(std::string_view fragment) const;

@@ -16,8 +16,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -101,6 +104,61 @@ std::string ChosenProgramError(const char* variable) {
         return "Error: the program '" + named + "' named in " + variable + " does not exist";
     }
     return "Error: the program '" + named + "' named in " + variable + " is not an executable file";
+}
+
+// The files a cover is kept through, removed when the conversion ends.
+struct CoverFiles {
+    std::vector<std::string> paths;
+    ~CoverFiles() {
+        for (const auto& path : paths) {
+            unlink(path.c_str());
+        }
+    }
+};
+
+// Copies the plan's cover out of the source (and writes its picture block); false when it could
+// not be.
+bool MakeCoverFile(const avcore::FfmpegPlan::CoverFile& cover, const std::string& ffmpeg,
+                   const std::string& mediaFile, CoverFiles& made) {
+    made.paths.push_back(cover.picture);
+    if (!avcore::RunForOutput(ffmpeg, avcore::CoverFileArgs(cover, mediaFile))) {
+        return false;
+    }
+    if (cover.tags.empty()) {
+        return true;
+    }
+    std::ifstream in(cover.picture, std::ios::binary);
+    const std::string picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (picture.empty()) {
+        return false;
+    }
+    made.paths.push_back(cover.tags);
+    std::ofstream out(cover.tags, std::ios::binary | std::ios::trunc);
+    out << avcore::PictureBlockTags(picture, cover);
+    return static_cast<bool>(out.flush());
+}
+
+// How long each stream the success rule holds to came out, read from the output.
+std::vector<avcore::StreamReach> StreamsReached(const avcore::FfmpegPlan& plan, const std::string& output) {
+    std::vector<avcore::StreamReach> reached;
+    if (plan.keptStreams.empty()) {
+        return reached;
+    }
+    const auto text = avcore::ProbeInProcess(avcore::SafeInputOptions(), "file:" + output);
+    const auto facts = text ? avcore::ParseProbe(*text) : std::nullopt;
+    avcore::CloseProbeLibraries();
+    for (const auto& kept : plan.keptStreams) {
+        if (!kept.length) {
+            continue;
+        }
+        const auto streams =
+            facts ? facts->All(kept.kind == 'a' ? avcore::StreamKind::Audio : avcore::StreamKind::Video)
+                  : std::vector<const avcore::StreamFacts*>{};
+        const auto place = static_cast<std::size_t>(kept.place);
+        const double length = place < streams.size() ? facts->LengthOf(streams[place]).value_or(0) : 0;
+        reached.push_back({kept.label, *kept.length, length});
+    }
+    return reached;
 }
 
 bool EnvironmentSays(const char* name) {
@@ -233,6 +291,9 @@ int main(int argc, char** argv) {
         for (const auto& line : plan.notes) {
             WriteLine(line);
         }
+        if (!plan.leftOut.empty()) {
+            WriteLine(plan.leftOut);
+        }
         for (const auto& arg : plan.args) {
             WriteLine(arg);
         }
@@ -245,9 +306,16 @@ int main(int argc, char** argv) {
     if (!error.empty()) {
         return Fail(error);
     }
-    const FfmpegPlan plan = Translate(*request, source, input.mediaFile, output.TempPath(), kProgressFd);
+    FfmpegPlan plan = Translate(*request, source, input.mediaFile, output.TempPath(), kProgressFd);
+    CoverFiles coverFiles;
+    if (plan.coverFile && !MakeCoverFile(*plan.coverFile, ffmpeg, input.mediaFile, coverFiles)) {
+        plan = Translate(*request, source, input.mediaFile, output.TempPath(), kProgressFd, false);
+    }
     for (const auto& note : plan.notes) {
         WriteLine(note);
+    }
+    if (!plan.leftOut.empty()) {
+        WriteLine(plan.leftOut);
     }
     if (StopSignal() != 0) {
         return Fail("Error: the conversion was stopped before it started", 128 + StopSignal());
@@ -286,6 +354,9 @@ int main(int argc, char** argv) {
     }
     outcome.reached = progress.ReachedSeconds();
     const long long written = output.TempSize();
+    if (outcome.exited && outcome.exitCode == 0 && written > 0) {
+        outcome.streams = StreamsReached(plan, output.TempPath());
+    }
     // With its folder taken away while FFmpeg wrote (deleted, or a drive unplugged), the file is
     // gone for that reason, not for anything FFmpeg did.
     if (written < 0 && outcome.stopSignal == 0) {

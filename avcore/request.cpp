@@ -1,6 +1,9 @@
 #include "request.h"
 
+#include "languages.h"
+
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -227,11 +230,77 @@ const std::map<std::string, OptionRule>& Vocabulary() {
               return r.audioBits && (*r.audioBits == 16 || *r.audioBits == 24);
           },
           "a sample size of 16 or 24 bits"}},
+        {"-audio_tracks",
+         {true,
+          {},
+          [](Request& r, const std::string& v) {
+              auto choice = ParseTrackChoice(v, true, false);
+              r.audioTracks = choice.value_or(TrackChoice{});
+              return choice.has_value();
+          },
+          "all, first, or a list of languages and track numbers such as deu,2"}},
+        {"-subtitle_tracks",
+         {true,
+          {},
+          [](Request& r, const std::string& v) {
+              auto choice = ParseTrackChoice(v, false, true);
+              r.subtitleTracks = choice.value_or(TrackChoice{});
+              return choice.has_value();
+          },
+          "all, none, or a list of languages and track numbers such as eng,fra"}},
+        {"-burn_subtitles",
+         {true,
+          {},
+          [](Request& r, const std::string& v) {
+              auto choice = ParseTrackChoice(v, false, false);
+              if (!choice || choice->mode != TrackChoice::Mode::List || choice->items.size() != 1) {
+                  return false;
+              }
+              r.burnIn = choice->items.front();
+              return true;
+          },
+          "one language or track number such as eng or 1"}},
     };
     return rules;
 }
 
 } // namespace
+
+std::optional<TrackChoice> ParseTrackChoice(std::string_view text, bool first, bool none) {
+    TrackChoice choice;
+    if (text == "all") {
+        choice.mode = TrackChoice::Mode::All;
+        return choice;
+    }
+    if ((first && text == "first") || (none && text == "none")) {
+        choice.mode = text == "first" ? TrackChoice::Mode::First : TrackChoice::Mode::None;
+        return choice;
+    }
+    choice.mode = TrackChoice::Mode::List;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view item =
+            text.substr(start, comma == std::string_view::npos ? comma : comma - start);
+        if (const auto number = ParseInt(item)) {
+            if (*number < 1) {
+                return std::nullopt;
+            }
+            choice.items.push_back({{}, *number});
+        } else if (IsLanguageCode(item) && item != "all" && item != "none") {
+            std::string language(item);
+            std::transform(language.begin(), language.end(), language.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            choice.items.push_back({language, 0});
+        } else {
+            return std::nullopt;
+        }
+        if (comma == std::string_view::npos) {
+            return choice;
+        }
+        start = comma + 1;
+    }
+}
 
 const std::vector<std::string>& EncoderSpeeds() {
     static const std::vector<std::string> speeds = {"ultrafast", "superfast", "veryfast", "faster",  "fast",

@@ -17,6 +17,22 @@ struct FrameSize {
     int height = 0;
 };
 
+// Which tracks of one kind (sounds or subtitles) the output takes. Without a choice the
+// container's own rule applies.
+struct TrackChoice {
+    enum class Mode { Default, All, First, None, List };
+    struct Item {
+        std::string language; // a language code, or empty for a track number
+        int number = 0;       // 1-based among the tracks of its kind
+    };
+    Mode mode = Mode::Default;
+    std::vector<Item> items; // the list, most wanted first
+};
+
+// Reads "all", "first", "none" (where allowed) or a comma-separated list of language codes and
+// track numbers; nothing when the text is none of these (empty, an unknown word, track 0).
+std::optional<TrackChoice> ParseTrackChoice(std::string_view text, bool first, bool none);
+
 // Everything the options text asked for, still in the converter's vocabulary.
 struct Request {
     std::string input;
@@ -45,6 +61,10 @@ struct Request {
     std::optional<double> audioQuality;  // -aq N: Vorbis quality, -1..10
     std::optional<int> compressionLevel; // -compression_level N: FLAC, 0..12
     std::optional<int> audioBits;        // -abits 16 or 24: sample size of a lossless codec
+    // The track choices, which the converter passes after the options text.
+    TrackChoice audioTracks;                 // -audio_tracks all|first|LIST
+    TrackChoice subtitleTracks;              // -subtitle_tracks all|none|LIST
+    std::optional<TrackChoice::Item> burnIn; // -burn_subtitles LANGUAGE|N
 };
 
 // The encoder speeds -preset takes, fastest first.

@@ -2,6 +2,7 @@
 
 #include "request.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -31,10 +32,17 @@ StreamFacts MakeStream(const std::map<std::string, std::string>& f) {
     StreamFacts s;
     s.index = ParseInt(get("index"));
     const std::string type = get("codec_type");
-    s.kind = type == "video" ? StreamKind::Video : type == "audio" ? StreamKind::Audio : StreamKind::Other;
+    s.kind = type == "video"        ? StreamKind::Video
+             : type == "audio"      ? StreamKind::Audio
+             : type == "subtitle"   ? StreamKind::Subtitle
+             : type == "attachment" ? StreamKind::Attachment
+                                    : StreamKind::Other;
     s.codec = get("codec_name");
     s.cover = get("DISPOSITION:attached_pic") == "1";
     s.isDefault = get("DISPOSITION:default") == "1";
+    s.forced = get("DISPOSITION:forced") == "1";
+    s.language = get("TAG:language");
+    s.title = get("TAG:title");
     s.width = ParseInt(get("width"));
     s.height = ParseInt(get("height"));
     s.pixelShape = ParseRatio(get("sample_aspect_ratio")).value_or(Ratio{});
@@ -61,6 +69,7 @@ StreamFacts MakeStream(const std::map<std::string, std::string>& f) {
     if (s.duration && *s.duration <= 0) {
         s.duration.reset();
     }
+    s.start = ParseNumber(get("start_time"));
     return s;
 }
 
@@ -129,6 +138,16 @@ const StreamFacts* SourceFacts::Sound() const {
     });
 }
 
+std::vector<const StreamFacts*> SourceFacts::All(StreamKind kind) const {
+    std::vector<const StreamFacts*> all;
+    for (const auto& s : streams) {
+        if (s.kind == kind && !s.cover) {
+            all.push_back(&s);
+        }
+    }
+    return all;
+}
+
 std::optional<double> SourceFacts::LengthOf(const StreamFacts* stream) const {
     return stream && stream->duration ? stream->duration : duration;
 }
@@ -136,12 +155,13 @@ std::optional<double> SourceFacts::LengthOf(const StreamFacts* stream) const {
 std::vector<std::string> ProbeArgs(const std::vector<std::string>& inputOptions, const std::string& input) {
     std::vector<std::string> args = {"-v", "quiet", "-hide_banner"};
     args.insert(args.end(), inputOptions.begin(), inputOptions.end());
-    args.insert(args.end(), {"-show_entries",
-                             "format=duration:stream=index,codec_type,codec_name,width,height,field_order,"
-                             "sample_aspect_ratio,avg_frame_rate,r_frame_rate,duration,sample_rate,channels:"
-                             "stream_disposition=default,attached_pic:stream_side_data=rotation:"
-                             "stream_tags=rotate,DURATION",
-                             "-of", "default", input});
+    args.insert(args.end(),
+                {"-show_entries",
+                 "format=duration:stream=index,codec_type,codec_name,width,height,field_order,"
+                 "sample_aspect_ratio,avg_frame_rate,r_frame_rate,start_time,duration,sample_rate,"
+                 "channels:stream_disposition=default,forced,attached_pic:"
+                 "stream_side_data=rotation:stream_tags=rotate,DURATION,language,title",
+                 "-of", "default", input});
     return args;
 }
 
@@ -159,7 +179,13 @@ std::optional<SourceFacts> ParseProbe(const std::string& text) {
             section = line == "[STREAM]" ? Section::Stream : Section::Format;
             fields.clear();
         } else if (line == "[/STREAM]" && section == Section::Stream) {
-            facts.streams.push_back(MakeStream(fields));
+            // FFprobe lists a transport stream's streams once in their program and once more
+            // among the file's: each is one stream.
+            StreamFacts stream = MakeStream(fields);
+            if (std::none_of(facts.streams.begin(), facts.streams.end(),
+                             [&stream](const StreamFacts& s) { return s.index == stream.index; })) {
+                facts.streams.push_back(std::move(stream));
+            }
             section = Section::None;
         } else if (line == "[/FORMAT]" && section == Section::Format) {
             if (auto it = fields.find("duration"); it != fields.end()) {

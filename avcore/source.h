@@ -20,7 +20,7 @@ Ratio MakeRatio(long long num, long long den);
 // "16:9", "16/9" or "1.7778" as a ratio; nothing when it is none.
 std::optional<Ratio> ParseRatio(const std::string& text);
 
-enum class StreamKind { Video, Audio, Other };
+enum class StreamKind { Video, Audio, Subtitle, Attachment, Other };
 
 struct StreamFacts {
     int index = 0; // FFmpeg's stream number in the file
@@ -28,6 +28,9 @@ struct StreamFacts {
     std::string codec;
     bool cover = false; // a picture attached to the file (album art), not a film
     bool isDefault = false;
+    bool forced = false;
+    std::string language; // as the file tags it (ISO 639-2 mostly), empty when untagged
+    std::string title;
     int width = 0; // as stored, before rotation
     int height = 0;
     Ratio pixelShape; // the sample aspect ratio
@@ -39,6 +42,7 @@ struct StreamFacts {
     int sampleRate = 0;
     int channels = 0;
     std::optional<double> duration; // seconds, as the file states it for this stream
+    std::optional<double> start;    // seconds, when the stream's first time stamp is known
 
     // The picture as it is shown: width and height swapped for a quarter turn.
     int UprightWidth() const { return rotation % 180 == 0 ? width : height; }
@@ -59,6 +63,8 @@ struct SourceFacts {
     const StreamFacts* Cover() const;
     // The sound the output takes: the default stream first, then the most channels.
     const StreamFacts* Sound() const;
+    // Every stream of a kind in the file's order (covers left out of the video streams).
+    std::vector<const StreamFacts*> All(StreamKind kind) const;
     // The length a stream states, else the container's.
     std::optional<double> LengthOf(const StreamFacts* stream) const;
 };

@@ -3,6 +3,7 @@
 #include "codecs.h"
 #include "format_limits.h"
 #include "input_formats.h"
+#include "languages.h"
 #include "picture.h"
 
 #include <algorithm>
@@ -62,12 +63,16 @@ std::string AsFile(const std::string& path) {
 
 // The streams the output takes from the source, chosen from what FFprobe said about it.
 struct StreamChoice {
-    const StreamFacts* film = nullptr;  // the moving picture
-    const StreamFacts* still = nullptr; // a cover shown as a still picture for the sound's length
-    const StreamFacts* cover = nullptr; // a cover kept as the output's cover
-    const StreamFacts* sound = nullptr;
-    bool blank = false;   // a black picture, for a container that needs one
-    bool silence = false; // a silent sound, for a container that needs one
+    const StreamFacts* film = nullptr;         // the moving picture
+    const StreamFacts* still = nullptr;        // a cover shown as a still picture for the sound's length
+    const StreamFacts* cover = nullptr;        // a cover kept as the output's cover
+    const StreamFacts* sound = nullptr;        // the main sound, marked as the default one
+    std::vector<const StreamFacts*> sounds;    // every sound kept, the main one among them
+    std::vector<const StreamFacts*> subtitles; // every subtitle kept
+    const StreamFacts* burn = nullptr;         // the subtitle drawn into the picture
+    bool coverFile = false;                    // the cover is kept through a file (attachment, tag)
+    bool blank = false;                        // a black picture, for a container that needs one
+    bool silence = false;                      // a silent sound, for a container that needs one
     bool Any() const { return film || still || cover || sound; }
 };
 
@@ -75,10 +80,63 @@ std::string StreamSpec(int input, const StreamFacts& stream) {
     return std::to_string(input) + ":" + std::to_string(stream.index);
 }
 
+// Tags that describe one file's container rather than its content: they would be wrong in the
+// output (a length, the program that wrote it, the MPEG-4 brands and handler names), so they are
+// never copied as the output's tags.
+const std::vector<std::string>& ContainerTags() {
+    static const std::vector<std::string> tags = {"DURATION",
+                                                  "creation_time",
+                                                  "major_brand",
+                                                  "minor_version",
+                                                  "compatible_brands",
+                                                  "handler_name",
+                                                  "vendor_id",
+                                                  "NUMBER_OF_FRAMES",
+                                                  "NUMBER_OF_BYTES",
+                                                  "BPS",
+                                                  "_STATISTICS_TAGS",
+                                                  "_STATISTICS_WRITING_APP",
+                                                  "_STATISTICS_WRITING_DATE_UTC"};
+    return tags;
+}
+
+// A value in an FFmpeg filter's option, written into a filter chain: escaped once for the
+// option, once more for the chain.
+std::string FilterValue(const std::string& value) {
+    std::string option;
+    for (char c : value) {
+        if (c == '\\' || c == '\'' || c == ':') {
+            option += '\\';
+        }
+        option += c;
+    }
+    std::string chain;
+    for (char c : option) {
+        if (c == '\\' || c == '\'' || c == '[' || c == ']' || c == ',' || c == ';') {
+            chain += '\\';
+        }
+        chain += c;
+    }
+    return chain;
+}
+
+// A track as the user knows it, for the notes: its language and title ("deu \"Surround\""), else
+// its number among its kind.
+std::string TrackName(const StreamFacts& stream, int number) {
+    std::string name = stream.language.empty() || stream.language == "und" ? std::string() : stream.language;
+    if (!stream.title.empty()) {
+        std::string title = stream.title;
+        std::replace(title.begin(), title.end(), '\t', ' ');
+        name += (name.empty() ? "\"" : " \"") + title + "\"";
+    }
+    return name.empty() ? "#" + std::to_string(number) : name;
+}
+
 class Translator {
   public:
-    Translator(const Request& request, const std::optional<SourceFacts>& facts, FfmpegPlan& plan)
-        : r_(request), facts_(facts), plan_(plan) {}
+    Translator(const Request& request, const std::optional<SourceFacts>& facts, FfmpegPlan& plan,
+               bool coverFiles)
+        : r_(request), facts_(facts), plan_(plan), coverFiles_(coverFiles) {}
 
     void Run(const std::string& input, const std::string& output, int progressFd) {
         Add({"-hide_banner", "-nostdin", "-loglevel", "level+info", "-nostats", "-stats_period", "0.25",
@@ -98,7 +156,10 @@ class Translator {
             // A cover is no part of the time line: read once more from the start, it stays.
             Add(SafeInputOptions());
             Add({"-i", AsFile(input)});
+            ++inputs_;
         }
+        input_ = input;
+        CoverFile(output);
         if (!r_.duration.empty()) {
             Add({"-t", r_.duration});
         }
@@ -119,12 +180,18 @@ class Translator {
             }
             // A source known to have no picture gets no picture options.
             if ((!r_.noVideo && (!facts_ || choice_.film || choice_.still)) || choice_.blank) {
+                const std::size_t begin = plan_.args.size();
                 Video();
+                // Beside a cover picture stream, the picture's settings are the film's alone.
+                if (choice_.cover && !choice_.coverFile) {
+                    ForFilmOnly(begin);
+                }
             }
             if (!r_.noAudio || choice_.silence) {
                 Audio();
             }
         }
+        Subtitles();
         Cover();
         Tags();
         if (!r_.strict.empty()) {
@@ -132,6 +199,9 @@ class Translator {
         }
         Add({AsFile(output)});
         plan_.expectedLength = ExpectedLength();
+        if (!plan_.leftOut.empty()) {
+            plan_.leftOut = "Left out:" + plan_.leftOut;
+        }
     }
 
   private:
@@ -139,7 +209,12 @@ class Translator {
     void Add(const std::vector<std::string>& args) {
         plan_.args.insert(plan_.args.end(), args.begin(), args.end());
     }
-    void Note(const std::string& text) { plan_.notes.push_back(text); }
+    void Note(const std::string& text) {
+        // Several sounds converted alike would say the same twice.
+        if (std::find(plan_.notes.begin(), plan_.notes.end(), text) == plan_.notes.end()) {
+            plan_.notes.push_back(text);
+        }
+    }
 
     const ContainerLimits& Holds() const { return ContainerLimitsOf(container_ ? container_->muxer : ""); }
 
@@ -190,10 +265,20 @@ class Translator {
             choice_.still = cover;
         }
         if (!r_.noAudio) {
-            choice_.sound = facts_->Sound();
+            ChooseSounds();
         }
-        if (!video && choice_.sound && !Holds().coverCodecs.empty()) {
+        ChooseSubtitles(video);
+        // A music file's cover stays with its sound; a film's thumbnail picture stays with it
+        // where the container holds a cover beside a film (Matroska, MPEG-4).
+        if (!Holds().coverCodecs.empty() &&
+            (video ? choice_.film || choice_.still : choice_.sound != nullptr)) {
             choice_.cover = facts_->Cover();
+            choice_.coverFile = choice_.cover && Holds().coverStore != CoverStore::Stream;
+            if (choice_.coverFile && !coverFiles_) {
+                Note("Note: the cover picture could not be kept");
+                choice_.cover = nullptr;
+                choice_.coverFile = false;
+            }
         }
         // A container that needs a picture and a sound gets black or silence for the one missing.
         if (Holds().needsBoth && choice_.Any()) {
@@ -203,6 +288,173 @@ class Translator {
                 Note(std::string("Note: ") + (choice_.blank ? "a black picture" : "silence") + " is added: " +
                      std::string(container_->muxer) + " files need both a picture and a sound");
             }
+        }
+    }
+
+    // The sounds the output takes: what the user chose, else the container's rule (every sound,
+    // or the default one), no more than the container holds.
+    void ChooseSounds() {
+        const std::vector<const StreamFacts*> all = facts_->All(StreamKind::Audio);
+        const StreamFacts* main = facts_->Sound();
+        if (!main) {
+            return;
+        }
+        std::vector<const StreamFacts*> kept;
+        const TrackChoice& asked = r_.audioTracks;
+        switch (asked.mode) {
+        case TrackChoice::Mode::Default:
+            kept = Holds().everySound ? all : std::vector<const StreamFacts*>{main};
+            break;
+        case TrackChoice::Mode::All:
+            kept = all;
+            break;
+        case TrackChoice::Mode::First:
+        case TrackChoice::Mode::None:
+            kept = {main};
+            break;
+        case TrackChoice::Mode::List:
+            kept = Matching(all, asked, "audio");
+            if (kept.empty()) {
+                kept = {main};
+            }
+            break;
+        }
+        // The main sound is kept first when the container holds fewer than were chosen.
+        const int most = Holds().maxSounds;
+        if (most > 0 && static_cast<int>(kept.size()) > most) {
+            const bool mainChosen = std::find(kept.begin(), kept.end(), main) != kept.end();
+            const StreamFacts* first =
+                mainChosen && asked.mode != TrackChoice::Mode::List ? main : kept.front();
+            kept = {first};
+            soundsLimited_ = true;
+        }
+        choice_.sounds = kept;
+        // The sound most wanted is the default one; without a list, the source's default stays so.
+        const bool mainKept = std::find(kept.begin(), kept.end(), main) != kept.end();
+        choice_.sound = mainKept && asked.mode != TrackChoice::Mode::List ? main : kept.front();
+        LeftOut("audio", all, kept,
+                soundsLimited_ || most == 1                ? "one"
+                : asked.mode == TrackChoice::Mode::Default ? "unasked"
+                                                           : "chosen");
+    }
+
+    // The subtitles the output takes: those the container holds, of the ones the user chose, else
+    // all where the container keeps them unasked.
+    void ChooseSubtitles(bool video) {
+        const std::vector<const StreamFacts*> all = facts_->All(StreamKind::Subtitle);
+        const TrackChoice& asked = r_.subtitleTracks;
+        std::vector<const StreamFacts*> wanted;
+        if (video) {
+            switch (asked.mode) {
+            case TrackChoice::Mode::Default:
+                wanted = Holds().subtitlesByDefault ? all : std::vector<const StreamFacts*>{};
+                break;
+            case TrackChoice::Mode::All:
+                wanted = all;
+                break;
+            case TrackChoice::Mode::First:
+            case TrackChoice::Mode::None:
+                break;
+            case TrackChoice::Mode::List:
+                wanted = Matching(all, asked, "subtitle");
+                break;
+            }
+            if (r_.burnIn) {
+                choice_.burn = Burned(all);
+            }
+        }
+        std::vector<const StreamFacts*> kept;
+        std::vector<const StreamFacts*> unheld;
+        for (const StreamFacts* s : wanted) {
+            (Holds().subtitleCodecs.empty() && Holds().textSubtitles.empty() ? unheld
+             : HoldsSubtitle(*s)                                             ? kept
+                                                                             : unheld)
+                .push_back(s);
+        }
+        choice_.subtitles = kept;
+        // Left out because the container cannot hold them, or because they were not chosen.
+        std::vector<const StreamFacts*> chosenOut;
+        for (const StreamFacts* s : all) {
+            if (std::find(wanted.begin(), wanted.end(), s) == wanted.end()) {
+                chosenOut.push_back(s);
+            }
+        }
+        if (!video || (Holds().subtitleCodecs.empty() && Holds().textSubtitles.empty())) {
+            LeftOut("subtitles", all, kept, "none");
+            return;
+        }
+        const char* const notChosen = asked.mode == TrackChoice::Mode::Default ? "unasked" : "chosen";
+        LeftOut("subtitles", all, kept, unheld.empty() ? notChosen : "pictures",
+                unheld.empty() ? nullptr : &unheld, notChosen);
+    }
+
+    bool HoldsSubtitle(const StreamFacts& s) const {
+        const auto& codecs = Holds().subtitleCodecs;
+        return std::find(codecs.begin(), codecs.end(), s.codec) != codecs.end() ||
+               (IsTextSubtitle(s.codec) && !Holds().textSubtitles.empty());
+    }
+
+    // The tracks a list names, most wanted first, each once; a language the file lacks is noted.
+    std::vector<const StreamFacts*> Matching(const std::vector<const StreamFacts*>& all,
+                                             const TrackChoice& asked, const char* kind) {
+        std::vector<const StreamFacts*> matched;
+        auto take = [&matched](const StreamFacts* s) {
+            if (std::find(matched.begin(), matched.end(), s) == matched.end()) {
+                matched.push_back(s);
+            }
+        };
+        for (const TrackChoice::Item& item : asked.items) {
+            bool found = false;
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (item.language.empty() ? item.number == static_cast<int>(i) + 1
+                                          : SameLanguage(item.language, all[i]->language)) {
+                    take(all[i]);
+                    found = true;
+                }
+            }
+            if (!found) {
+                plan_.leftOut += std::string("\tmissing ") + kind + " " +
+                                 (item.language.empty() ? "#" + std::to_string(item.number) : item.language);
+            }
+        }
+        return matched;
+    }
+
+    // The subtitle asked to be drawn into the picture; nothing (with a note) when the file has none
+    // such.
+    const StreamFacts* Burned(const std::vector<const StreamFacts*>& all) {
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (r_.burnIn->language.empty() ? r_.burnIn->number == static_cast<int>(i) + 1
+                                            : SameLanguage(r_.burnIn->language, all[i]->language)) {
+                return all[i];
+            }
+        }
+        plan_.leftOut +=
+            "\tmissing burn " +
+            (r_.burnIn->language.empty() ? "#" + std::to_string(r_.burnIn->number) : r_.burnIn->language);
+        return nullptr;
+    }
+
+    // What of a kind of track the output leaves out and why, for the line the converter reads:
+    // "audio=1/2" (kept of how many), then for each track left out the reason (one: the container
+    // holds one; unasked: the container keeps it only when chosen; chosen: the user chose others;
+    // none: the container holds none of the kind; pictures: it holds no picture subtitles) and the
+    // track's name, each after a tab.
+    void LeftOut(const char* kind, const std::vector<const StreamFacts*>& all,
+                 const std::vector<const StreamFacts*>& kept, const char* reason,
+                 const std::vector<const StreamFacts*>* unheld = nullptr, const char* notChosen = "chosen") {
+        if (kept.size() == all.size()) {
+            return;
+        }
+        plan_.leftOut +=
+            std::string("\t") + kind + "=" + std::to_string(kept.size()) + "/" + std::to_string(all.size());
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (std::find(kept.begin(), kept.end(), all[i]) != kept.end()) {
+                continue;
+            }
+            const bool cannot = unheld && std::find(unheld->begin(), unheld->end(), all[i]) != unheld->end();
+            plan_.leftOut += std::string("\t") + (unheld && !cannot ? notChosen : reason) + " " +
+                             TrackName(*all[i], static_cast<int>(i) + 1);
         }
     }
 
@@ -219,21 +471,42 @@ class Translator {
             return;
         }
         if (choice_.film) {
-            Add({"-map", StreamSpec(0, *choice_.film)});
+            // A picture subtitle is laid over the film in a filter graph, whose output is mapped.
+            Add({"-map", BurnsPictures() ? std::string("[burned]") : StreamSpec(0, *choice_.film)});
         }
         if (choice_.still || choice_.blank) {
             Add({"-map", "[still]"});
         }
-        if (choice_.sound) {
-            Add({"-map", StreamSpec(0, *choice_.sound)});
+        for (const StreamFacts* sound : choice_.sounds) {
+            Add({"-map", StreamSpec(0, *sound)});
         }
         if (choice_.silence) {
             const std::string length = LengthFilter("atrim", facts_->LengthOf(choice_.film));
             Add({"-filter_complex", "anullsrc=r=48000:cl=stereo" + length + "[silence]", "-map",
                  "[silence]"});
         }
-        if (choice_.cover) {
+        for (const StreamFacts* subtitle : choice_.subtitles) {
+            Add({"-map", StreamSpec(0, *subtitle)});
+        }
+        // The fonts Matroska files bring for their styled (ASS) subtitles.
+        if (container_ && container_->muxer == "matroska" &&
+            std::any_of(choice_.subtitles.begin(), choice_.subtitles.end(),
+                        [](const StreamFacts* s) { return s->codec == "ass" || s->codec == "ssa"; })) {
+            for (const StreamFacts* font : facts_->All(StreamKind::Attachment)) {
+                Add({"-map", StreamSpec(0, *font)});
+                ++fonts_;
+            }
+        }
+        if (choice_.cover && !choice_.coverFile) {
             Add({"-map", StreamSpec(0, *choice_.cover)});
+        }
+        Add({"-map_chapters", Holds().chapters ? "0" : "-1"});
+        for (std::size_t i = 0; choice_.sounds.size() > 1 && i < choice_.sounds.size(); ++i) {
+            const StreamFacts& sound = *choice_.sounds[i];
+            plan_.keptStreams.push_back({'a', static_cast<int>(i),
+                                         "audio track " + std::to_string(i + 1) + " (" +
+                                             TrackName(sound, static_cast<int>(i) + 1) + ")",
+                                         facts_->LengthOf(&sound)});
         }
     }
 
@@ -330,6 +603,24 @@ class Translator {
         }
     }
 
+    // Makes the video options from begin on (each an option and its value) options of the first
+    // video stream only.
+    void ForFilmOnly(std::size_t begin) {
+        for (std::size_t i = begin; i + 1 < plan_.args.size(); i += 2) {
+            std::string& option = plan_.args[i];
+            if (option == "-filter_complex") {
+                continue;
+            }
+            if (option == "-vf") {
+                option = "-filter:v";
+            } else if (option == "-vtag") {
+                option = "-tag:v";
+            }
+            const bool kindNamed = option.size() > 2 && option.compare(option.size() - 2, 2, ":v") == 0;
+            option += kindNamed ? ":0" : ":v:0";
+        }
+    }
+
     // The stream the picture comes from, when its size is known.
     const StreamFacts* PictureSource() const {
         const StreamFacts* source = choice_.film ? choice_.film : choice_.still;
@@ -356,8 +647,17 @@ class Translator {
             // Every encoder here writes whole pictures: interlaced ones are made whole first (each
             // picture flagged interlaced, the others pass as they are), so that neither scaling
             // nor a player shows the two fields' combs.
-            Add({"-vf", (choice_.film->interlaced ? "bwdif=mode=send_frame:deint=interlaced," : "") +
-                            fit.Filters()});
+            const std::string whole =
+                choice_.film->interlaced ? "bwdif=mode=send_frame:deint=interlaced," : "";
+            if (BurnsPictures()) {
+                // The subtitle's pictures, made the film's size, over the film.
+                Add({"-filter_complex",
+                     "[" + StreamSpec(0, *choice_.burn) + "][" + StreamSpec(0, *choice_.film) +
+                         "]scale2ref[subtitle][film];[film][subtitle]overlay=eof_action=pass," + whole +
+                         fit.Filters() + "[burned]"});
+                return;
+            }
+            Add({"-vf", whole + BurnFilter() + fit.Filters()});
             return;
         }
         // The fps filter states the still's rate to the encoder too, which would otherwise take the
@@ -367,6 +667,34 @@ class Translator {
                                   "]loop=loop=-1:size=1:start=0,setpts=N/((" + rate + ")*TB),fps=" + rate +
                                   LengthFilter("trim", facts_->LengthOf(facts_->Sound()));
         Add({"-filter_complex", still + "," + fit.Filters() + "[still]"});
+    }
+
+    // Whether the subtitle drawn into the film is made of pictures (DVD, Blu-ray, DVB).
+    bool BurnsPictures() const {
+        return choice_.burn && choice_.film && choice_.film->width > 0 && choice_.film->height > 0 &&
+               (r_.target.empty() || target_) && !IsTextSubtitle(choice_.burn->codec);
+    }
+
+    // The filters that draw the chosen subtitle into the film before it is fitted: text with its
+    // style (the subtitles filter reads the source once more, so the picture's time is set back to
+    // the source's own while it draws).
+    std::string BurnFilter() {
+        if (!choice_.burn) {
+            return {};
+        }
+        const auto all = facts_->All(StreamKind::Subtitle);
+        const int place = static_cast<int>(std::find(all.begin(), all.end(), choice_.burn) - all.begin());
+        if (!IsTextSubtitle(choice_.burn->codec)) {
+            return {};
+        }
+        const std::string draw =
+            "subtitles=filename=" + FilterValue(AsFile(input_)) + ":si=" + std::to_string(place) + ",";
+        const double start = r_.start.empty() ? 0 : ParseTimeText(r_.start).value_or(0);
+        if (start <= 0) {
+            return draw;
+        }
+        return "setpts=PTS+" + std::to_string(start) + "/TB," + draw + "setpts=PTS-" + std::to_string(start) +
+               "/TB,";
     }
 
     // A black picture of the frame asked for, as long as the sound.
@@ -460,13 +788,59 @@ class Translator {
         }
     }
 
-    // A sound file keeps the source's tags where its container holds them, also those an Ogg or
-    // FLAC source keeps with its sound rather than with the file (the file's own come first).
+    // The output keeps the source file's tags, and a sound file also those an Ogg or FLAC source
+    // keeps with its sound rather than with the file (the file's own come first); tags that
+    // describe the source's container are left out. Each stream kept has its language, title and
+    // default and forced marks, and no other tag of the source's stream.
     void Tags() {
-        if (!r_.noVideo || !choice_.sound || !container_ || !container_->keepsTags) {
+        if (!facts_ || !choice_.Any()) {
             return;
         }
-        Add({"-map_metadata", "0", "-map_metadata", "0:s:" + std::to_string(choice_.sound->index)});
+        Add({"-map_metadata", "0"});
+        if (r_.noVideo && choice_.sound && container_ && container_->keepsTags) {
+            Add({"-map_metadata", "0:s:" + std::to_string(choice_.sound->index)});
+        }
+        if (tagsInput_ > 0) {
+            Add({"-map_metadata", std::to_string(tagsInput_)});
+        }
+        for (const std::string& tag : ContainerTags()) {
+            Add({"-metadata", tag + "="});
+        }
+        Add({"-map_metadata:s", "-1"});
+        if (choice_.film) {
+            StreamTags("v:0", *choice_.film, false);
+        }
+        for (std::size_t i = 0; i < choice_.sounds.size(); ++i) {
+            StreamTags("a:" + std::to_string(i), *choice_.sounds[i], true);
+        }
+        for (std::size_t i = 0; i < choice_.subtitles.size(); ++i) {
+            StreamTags("s:" + std::to_string(i), *choice_.subtitles[i], true);
+        }
+        // A font keeps its name and kind, without which Matroska refuses it.
+        for (int i = 0; i < fonts_; ++i) {
+            Add({"-map_metadata:s:t:" + std::to_string(i),
+                 "0:s:" + std::to_string(
+                              facts_->All(StreamKind::Attachment)[static_cast<std::size_t>(i)]->index)});
+        }
+    }
+
+    void StreamTags(const std::string& spec, const StreamFacts& stream, bool marks) {
+        if (!stream.language.empty()) {
+            Add({"-metadata:s:" + spec, "language=" + stream.language});
+        }
+        if (!stream.title.empty()) {
+            Add({"-metadata:s:" + spec, "title=" + stream.title});
+        }
+        if (!marks) {
+            return;
+        }
+        // The main sound is the default one, whichever the source marked.
+        const bool isDefault = stream.kind == StreamKind::Audio ? &stream == choice_.sound : stream.isDefault;
+        const std::string mark = isDefault && stream.forced ? "default+forced"
+                                 : isDefault                ? "default"
+                                 : stream.forced            ? "forced"
+                                                            : "0";
+        Add({"-disposition:" + spec, mark});
     }
 
     std::string FrameRate() {
@@ -512,18 +886,60 @@ class Translator {
             audio = FindAudioCodec(container_->defaultAudio);
             Add({"-c:a", std::string(audio->encoder)});
         }
-        if (audio && !audio->channelLayouts.empty()) {
-            Add({"-af", "aformat=channel_layouts=" + std::string(audio->channelLayouts)});
+        if (choice_.sounds.size() <= 1) {
+            AudioTrack(audio, choice_.sound, -1);
+            return;
         }
-        const StreamFacts* sound = choice_.sound;
+        // Each sound converted alike, with its own channels and sample rate where the settings
+        // keep them.
+        for (std::size_t i = 0; i < choice_.sounds.size(); ++i) {
+            AudioTrack(audio, choice_.sounds[i], static_cast<int>(i));
+        }
+    }
+
+    // An audio option for the output's sound at place, or for every sound (place -1).
+    static std::string ForSound(const std::string& option, int place) {
+        if (place < 0) {
+            return option;
+        }
+        if (option == "-af") {
+            return "-filter:a:" + std::to_string(place);
+        }
+        const bool kindNamed = option.size() > 2 && option.compare(option.size() - 2, 2, ":a") == 0;
+        return option + (kindNamed ? ":" : ":a:") + std::to_string(place);
+    }
+
+    // Whether the sound starts later than the picture in a container that would start it with the
+    // picture: its start is then filled with silence.
+    bool PadsStart(const StreamFacts* sound) const {
+        const StreamFacts* picture = choice_.film;
+        if (Holds().soundOffsets || !sound || !picture || !sound->start) {
+            return false;
+        }
+        return *sound->start - picture->start.value_or(0) > 0.01;
+    }
+
+    void AudioTrack(const AudioCodecInfo* audio, const StreamFacts* sound, int place) {
+        auto opt = [place](const char* option) { return ForSound(option, place); };
+        std::string filters;
+        if (PadsStart(sound)) {
+            filters = "aresample=async=1:first_pts=0";
+        }
+        if (audio && !audio->channelLayouts.empty()) {
+            filters += (filters.empty() ? "" : ",") + std::string("aformat=channel_layouts=") +
+                       std::string(audio->channelLayouts);
+        }
+        if (!filters.empty()) {
+            Add({opt("-af"), filters});
+        }
         int channels = r_.channels.value_or(sound && sound->channels > 0 ? sound->channels : 2);
         if (audio && audio->fixedChannels) {
             channels = audio->fixedChannels;
-            Add({"-ac", std::to_string(channels)});
+            Add({opt("-ac"), std::to_string(channels)});
         } else if (r_.channels || (audio && channels > audio->maxChannels)) {
             // A source with more channels than the encoder holds is mixed down to as many as it does.
             channels = audio ? std::min(channels, audio->maxChannels) : channels;
-            Add({"-ac", std::to_string(channels)});
+            Add({opt("-ac"), std::to_string(channels)});
         }
         int rate = r_.sampleRate.value_or(sound && sound->sampleRate > 0 ? sound->sampleRate : 44100);
         std::vector<int> allowed = audio ? audio->sampleRates : std::vector<int>{};
@@ -540,11 +956,11 @@ class Translator {
                      std::to_string(chosen) + " Hz is used");
             }
             rate = chosen;
-            Add({"-ar", std::to_string(rate)});
+            Add({opt("-ar"), std::to_string(rate)});
         } else if (r_.sampleRate) {
-            Add({"-ar", std::to_string(rate)});
+            Add({opt("-ar"), std::to_string(rate)});
         }
-        LosslessAndQuality(audio);
+        LosslessAndQuality(audio, place);
         if (r_.audioQuality && audio && audio->takesQuality) {
             return; // the quality level decides the bit rate
         }
@@ -560,22 +976,22 @@ class Translator {
                      " kbit/s mode; " + Number(kbps) + " kbit/s is used");
             }
         }
-        Add({"-b:a", Kbps(kbps)});
+        Add({opt("-b:a"), Kbps(kbps)});
     }
 
     // Vorbis's quality level, and the compression level and sample size of the lossless codecs.
-    void LosslessAndQuality(const AudioCodecInfo* audio) {
+    void LosslessAndQuality(const AudioCodecInfo* audio, int place) {
         const std::string name = audio ? std::string(audio->name) : r_.audioCodec;
         if (r_.audioQuality) {
             if (audio && audio->takesQuality) {
-                Add({"-q:a", Number(*r_.audioQuality)});
+                Add({ForSound("-q:a", place), Number(*r_.audioQuality)});
             } else {
                 Note("Note: " + name + " audio has no quality levels; the quality is ignored");
             }
         }
         if (r_.compressionLevel) {
             if (audio && audio->takesCompression) {
-                Add({"-compression_level", std::to_string(*r_.compressionLevel)});
+                Add({ForSound("-compression_level", place), std::to_string(*r_.compressionLevel)});
             } else {
                 Note("Note: " + name + " audio has no compression levels; the level is ignored");
             }
@@ -585,7 +1001,7 @@ class Translator {
                                             : *r_.audioBits == 16 ? audio->format16
                                                                   : audio->format24;
             if (!format.empty()) {
-                Add({"-sample_fmt", std::string(format)});
+                Add({ForSound("-sample_fmt", place), std::string(format)});
             } else {
                 Note("Note: the sample size of " + name + " audio cannot be chosen; " +
                      std::to_string(*r_.audioBits) + " bits is ignored");
@@ -599,10 +1015,57 @@ class Translator {
         if (!choice_.cover) {
             return;
         }
+        if (choice_.coverFile) {
+            if (Holds().coverStore == CoverStore::Attachment) {
+                const std::string spec = "-metadata:s:t:" + std::to_string(fonts_);
+                const std::string name = plan_.coverFile->mime == "image/png" ? "cover.png" : "cover.jpg";
+                Add({"-attach", AsFile(plan_.coverFile->picture), spec, "mimetype=" + plan_.coverFile->mime,
+                     spec, "filename=" + name});
+            }
+            return; // a picture block is one of the tags
+        }
         const auto& kinds = Holds().coverCodecs;
         const bool takes = std::find(kinds.begin(), kinds.end(), choice_.cover->codec) != kinds.end();
-        Add({"-c:v", takes ? std::string("copy") : std::string(kinds.front()), "-disposition:v:0",
-             "attached_pic"});
+        const bool besideFilm = choice_.film || choice_.still || choice_.blank;
+        const std::string spec = besideFilm ? ":v:1" : "";
+        Add({"-c:v" + spec, takes ? std::string("copy") : std::string(kinds.front()),
+             besideFilm ? "-disposition:v:1" : "-disposition:v:0", "attached_pic"});
+    }
+
+    // A cover kept through a file: copied out of the source before the conversion (made into a JPEG
+    // picture when it is of another kind), and for a picture block read as a tag file.
+    void CoverFile(const std::string& output) {
+        if (!choice_.coverFile) {
+            return;
+        }
+        const StreamFacts& cover = *choice_.cover;
+        FfmpegPlan::CoverFile file;
+        file.stream = cover.index;
+        const auto& kinds = Holds().coverCodecs;
+        file.copy = std::find(kinds.begin(), kinds.end(), cover.codec) != kinds.end();
+        const bool png = file.copy && cover.codec == "png";
+        file.picture = output + (png ? ".cover.png" : ".cover.jpg");
+        file.mime = png ? "image/png" : "image/jpeg";
+        file.width = cover.width;
+        file.height = cover.height;
+        if (Holds().coverStore == CoverStore::PictureBlock) {
+            file.tags = output + ".cover.txt";
+            Add({"-f", "ffmetadata", "-i", AsFile(file.tags)});
+            tagsInput_ = inputs_++;
+        }
+        plan_.coverFile = file;
+    }
+
+    // Subtitles are copied where the container holds their codec, else written with its encoder
+    // of text subtitles.
+    void Subtitles() {
+        for (std::size_t i = 0; i < choice_.subtitles.size(); ++i) {
+            const StreamFacts& s = *choice_.subtitles[i];
+            const auto& codecs = Holds().subtitleCodecs;
+            const bool copy = std::find(codecs.begin(), codecs.end(), s.codec) != codecs.end();
+            Add({"-c:s:" + std::to_string(i),
+                 copy ? std::string("copy") : std::string(Holds().textSubtitles)});
+        }
     }
 
     const Request& r_;
@@ -613,15 +1076,83 @@ class Translator {
     std::optional<TargetFrame> target_;
     StreamChoice choice_;
     bool rateNoted_ = false;
+    bool coverFiles_ = true;
+    bool soundsLimited_ = false;
+    int inputs_ = 1;    // the inputs FFmpeg reads so far
+    int tagsInput_ = 0; // the input of the cover's tag file, 0 when there is none
+    int fonts_ = 0;     // the fonts kept
+    std::string input_;
 };
 
 } // namespace
 
 FfmpegPlan Translate(const Request& request, const std::optional<SourceFacts>& facts,
-                     const std::string& input, const std::string& output, int progressFd) {
+                     const std::string& input, const std::string& output, int progressFd, bool coverFiles) {
     FfmpegPlan plan;
-    Translator(request, facts, plan).Run(input, output, progressFd);
+    Translator(request, facts, plan, coverFiles).Run(input, output, progressFd);
     return plan;
+}
+
+std::vector<std::string> CoverFileArgs(const FfmpegPlan::CoverFile& cover, const std::string& input) {
+    std::vector<std::string> args = {"-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
+    const auto safe = SafeInputOptions();
+    args.insert(args.end(), safe.begin(), safe.end());
+    args.insert(args.end(),
+                {"-i", AsFile(input), "-map", "0:" + std::to_string(cover.stream), "-frames:v", "1", "-c:v",
+                 cover.copy ? "copy" : "mjpeg", "-f", "image2", "-update", "1", AsFile(cover.picture)});
+    return args;
+}
+
+namespace {
+
+void BigEndian(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        out += static_cast<char>((value >> shift) & 0xFF);
+    }
+}
+
+std::string Base64(const std::string& bytes) {
+    static const char* const digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    text.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            group = (group << 8) | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        }
+        for (std::size_t k = 0; k < 4; ++k) {
+            text += k <= n ? digits[(group >> (18 - 6 * k)) & 0x3F] : '=';
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+std::string PictureBlockTags(const std::string& picture, const FfmpegPlan::CoverFile& cover) {
+    // FLAC's picture block: type 3 (the front cover), the kind, no description, the size, 24 bits a
+    // pixel, no palette, the picture's bytes.
+    std::string block;
+    BigEndian(block, 3);
+    BigEndian(block, static_cast<std::uint32_t>(cover.mime.size()));
+    block += cover.mime;
+    BigEndian(block, 0);
+    BigEndian(block, static_cast<std::uint32_t>(cover.width));
+    BigEndian(block, static_cast<std::uint32_t>(cover.height));
+    BigEndian(block, 24);
+    BigEndian(block, 0);
+    BigEndian(block, static_cast<std::uint32_t>(picture.size()));
+    block += picture;
+    // In FFmpeg's metadata files "=", ";", "#", "\\" and line breaks are escaped; Base64 has "=".
+    std::string value;
+    for (char c : Base64(block)) {
+        if (c == '=') {
+            value += '\\';
+        }
+        value += c;
+    }
+    return ";FFMETADATA1\nMETADATA_BLOCK_PICTURE=" + value + "\n";
 }
 
 } // namespace avcore

@@ -18,8 +18,15 @@ bool ParseCliArgs(const QStringList& arguments, TCliArgs& args, QString& error) 
     const struct {
         const char* name;
         QString* target;
-    } valued[] = {{"--format", &args.format},     {"--profile", &args.profile}, {"--output", &args.output},
-                  {"--language", &args.language}, {"--priority", &priority},    {"--jobs", &jobs}};
+    } valued[] = {{"--format", &args.format},
+                  {"--profile", &args.profile},
+                  {"--output", &args.output},
+                  {"--language", &args.language},
+                  {"--priority", &priority},
+                  {"--jobs", &jobs},
+                  {"--audio", &args.tracks.audio},
+                  {"--subtitles", &args.tracks.subtitles},
+                  {"--burn-subtitles", &args.tracks.burnIn}};
     const struct {
         const char* name;
         bool* target;
@@ -81,6 +88,25 @@ bool ParseCliArgs(const QStringList& arguments, TCliArgs& args, QString& error) 
         args.priority = static_cast<int>(kPriorities.indexOf(priority.toLower()));
         if (args.priority < 0) {
             error = FormatStr(Str(Ids::IDS_CLI_UnknownPriority), {priority});
+            return false;
+        }
+    }
+    // A track choice is checked before anything converts; the engine is given it as written.
+    const struct {
+        const QString& value;
+        QStringList words;
+        bool single;
+        Ids message;
+    } choices[] = {
+        {args.tracks.audio, {QStringLiteral("all"), QStringLiteral("first")}, false, Ids::IDS_CLI_BadAudio},
+        {args.tracks.subtitles,
+         {QStringLiteral("all"), QStringLiteral("none")},
+         false,
+         Ids::IDS_CLI_BadSubtitles},
+        {args.tracks.burnIn, {}, true, Ids::IDS_CLI_BadBurnIn}};
+    for (const auto& c : choices) {
+        if (!c.value.isNull() && !IsTrackChoice(c.value.toLower(), c.words, c.single)) {
+            error = FormatStr(Str(c.message), {c.value});
             return false;
         }
     }

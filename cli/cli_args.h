@@ -1,5 +1,7 @@
 #pragma once
 // The command line of varid-convert.
+#include "engine/track_choice.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,6 +18,7 @@ struct TCliArgs {
     bool listFormats = false;
     bool listProfiles = false;
     bool help = false;
+    TTrackChoice tracks; // --audio, --subtitles, --burn-subtitles
     QStringList files;
 };
 

@@ -180,7 +180,9 @@ int main(int argc, char** argv) {
     driver.SetEngineFactory([] { return std::make_unique<TEngineProcess>(); });
     // The first file's engine starts while the files are looked at, with these settings.
     const int jobs = args.jobs > 0 ? args.jobs : Options.FilesAtOnce;
-    driver.SetSettings(BatchSettingsFor(choice, jobs));
+    TBatchSettings settings = BatchSettingsFor(choice, jobs);
+    settings.trackOptions = EngineTrackOptions(args.tracks);
+    driver.SetSettings(settings);
     QList<TNotConverted> notConverted;
     QStringList accepted;
     // A file given more than once, by the same name, by a link or by another hard link (the same
@@ -232,7 +234,9 @@ int main(int argc, char** argv) {
         err(Str(Ids::IDS_CLI_OverwriteHint));
     notConverted += plan.skipped;
     // How many files at once also depends on the largest picture among them.
-    driver.SetSettings(BatchSettingsFor(choice, jobs, LargestPicture(list)));
+    settings = BatchSettingsFor(choice, jobs, LargestPicture(list));
+    settings.trackOptions = EngineTrackOptions(args.tracks);
+    driver.SetSettings(settings);
 
     if (args.dryRun) {
         for (const QString& source : plan.convert)

@@ -151,6 +151,11 @@ void TTerminalView::ShowFileError(const QString& source, const QString& line) {
         m_rows.isEmpty() ? line : QFileInfo(source).fileName() + QStringLiteral(": ") + TrimControls(line));
 }
 
+void TTerminalView::ShowFileNote(const QString&, const QString& note) {
+    // The note names its file.
+    ShowEngineError(note);
+}
+
 void TTerminalView::FileBooked(const TFileOutcome& outcome) {
     endLiveLine();
     if (outcome.converted)

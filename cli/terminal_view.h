@@ -30,6 +30,7 @@ class TTerminalView final : public IProgressView {
     void SetTrayHint(const QString&) override {}
     void ShowEngineError(const QString& line) override;
     void ShowFileError(const QString& source, const QString& line) override;
+    void ShowFileNote(const QString& source, const QString& note) override;
     void SetFilesAtOnce(int count) override;
     void SetFileProgress(int place, const TFileProgress& progress) override;
     void ClearFileProgress(int place) override;

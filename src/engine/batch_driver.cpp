@@ -10,6 +10,7 @@
 #include "engine/clock.h"
 #include "engine/engine_runner.h"
 #include "engine/output_folder.h"
+#include "engine/track_choice.h"
 #include "lang/strings.h"
 
 #include <QDir>
@@ -107,9 +108,13 @@ void TBatchDriver::deleteAvsScript(TPlace& place) {
 }
 
 QString TBatchDriver::CommandLineFor(const QString& source) const {
-    const QString options = m_settings.profileOptions ? m_settings.profileOptions() : QString();
-    return EngineCommandLine(EnginePath(), inputFor(source), PatchEngineOptions(options),
-                             OutputPathFor(source));
+    return EngineCommandLine(EnginePath(), inputFor(source), engineOptions(), OutputPathFor(source));
+}
+
+QString TBatchDriver::engineOptions() const {
+    const QString options =
+        PatchEngineOptions(m_settings.profileOptions ? m_settings.profileOptions() : QString());
+    return m_settings.trackOptions.isEmpty() ? options : options + QLatin1Char(' ') + m_settings.trackOptions;
 }
 
 void TBatchDriver::setUpPlaces(int count) {
@@ -353,8 +358,7 @@ void TBatchDriver::startFile(int index, int row) {
     m_startedSources.insert(file.CurrentInput);
 
     // The profile is read from disk now, so every file gets the profile as stored at its start.
-    const QString options =
-        PatchEngineOptions(m_settings.profileOptions ? m_settings.profileOptions() : QString());
+    const QString options = engineOptions();
     place.parser->BeginFile(options, m_started);
     if (place.parser->SharesDisplay()) {
         // The file's row shows it from its start, before the engine says anything.
@@ -462,9 +466,7 @@ void TBatchDriver::ReadAhead(const QString& source) {
     if (m_running || m_firstStandby.runner || !m_engineFactory || !m_engine.CanStandBy() ||
         !QFileInfo(source).isFile())
         return;
-    m_firstStandby = startStandby(
-        source, PatchEngineOptions(m_settings.profileOptions ? m_settings.profileOptions() : QString()),
-        &m_engine);
+    m_firstStandby = startStandby(source, engineOptions(), &m_engine);
 }
 
 void TBatchDriver::cancelStandby(TStandby& standby, const IEngineRunner* active) {
@@ -539,6 +541,11 @@ void TBatchDriver::bookFile(int index, const QString& reason) {
             lines = QStringList{reason};
     }
     m_booked.insert(source);
+    // What the output could not hold (or the user left out) is a note, never a failure.
+    if (converted)
+        if (const QString note = LeftOutNote(source, place.output, place.parser->LeftOutLine());
+            !note.isEmpty())
+            m_view.ShowFileNote(source, note);
     const TFileOutcome outcome{source, place.output, converted, reason, fate, lines};
     m_outcomes.append(outcome);
     m_view.FileBooked(outcome);

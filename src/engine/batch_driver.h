@@ -58,6 +58,9 @@ struct TBatchSettings {
     std::function<QString()> profileOptions;
     QStringList avsExtensions;
     int filesAtOnce = 1;
+    // The engine options of the user's choice of tracks, written after the profile's options;
+    // empty without a choice (the command line is then the profile's alone).
+    QString trackOptions;
 };
 
 class TBatchDriver : public QObject {
@@ -120,6 +123,8 @@ class TBatchDriver : public QObject {
     TBatchRunState& Run() { return m_run; }
 
   private:
+    // The options text of a file: the profile's, patched, then the track choice's.
+    QString engineOptions() const;
     struct TPlace;
 
     bool convert();

@@ -4,6 +4,7 @@
 #include "app/utils.h"
 #include "engine/clock.h"
 #include "engine/progress_view.h"
+#include "engine/track_choice.h"
 #include "lang/strings.h"
 
 #include <QFileInfo>
@@ -69,6 +70,7 @@ int64_t TEngineOutputParser::FileProcessedBytes() const {
 void TEngineOutputParser::BeginFile(const QString& optionsText, int ordinal) {
     m_decoder.resetState();
     m_failures.clear();
+    m_leftOut.clear();
     m_ordinal = ordinal;
     m_status = Str(Ids::IDS_CONVERTING_Status) + QStringLiteral("0%");
     m_remaining = DurationText(0);
@@ -275,6 +277,8 @@ void TEngineOutputParser::HandleLine(const QString& line) {
             : FormatStr(Str(Ids::IDS_MAIN_MENUITEM_Hint),
                         {ByteNames().Display(m_run.EngineInputName), QString::number(m_run.FilePercent)}));
 
+    if (IsLeftOutLine(line))
+        m_leftOut = line;
     if (IsFailureLine(line)) {
         m_run.FileFailed = true;
         const QString shown = ByteNames().DisplayText(line);

@@ -58,6 +58,9 @@ class TEngineOutputParser {
     // Whether this parser shows one of several files at once.
     bool SharesDisplay() const { return m_place >= 0; }
 
+    // The engine's "Left out:" line of this file, empty when it gave none.
+    const QString& LeftOutLine() const { return m_leftOut; }
+
     // Whether a line is one of the engine's failure lines.
     static bool IsFailureLine(const QString& line);
     // Whether a failure line says the output could not be written because its disk is full (or
@@ -89,5 +92,6 @@ class TEngineOutputParser {
     int64_t m_windowStartMs = 0;     // the " -ss " of the time window
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     QStringList m_failures;
+    QString m_leftOut;
     QString m_none;
 };

@@ -52,6 +52,8 @@ class IProgressView {
     virtual void ShowEngineError(const QString& line) = 0;
     // The same for a named source; a view that shows several files at once tells them apart by it.
     virtual void ShowFileError(const QString& /*source*/, const QString& line) { ShowEngineError(line); }
+    // A note on a converted file (what its output left out), listed where failures are, as a note.
+    virtual void ShowFileNote(const QString& /*source*/, const QString& /*note*/) {}
 
     // Several files at once. At the start of a batch SetFilesAtOnce says how many files run at
     // once. With 1 the file displays above show the one file and the calls below never come: the

@@ -2,6 +2,7 @@
 
 #include "engine/engine_parser.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -108,7 +109,8 @@ MediaInfoFacts ReadMediaInfo(const QString& path) {
                                    {},
                                    {},
                                    Field(track, "Format_Profile"),
-                                   Field(track, "BitDepth")});
+                                   Field(track, "BitDepth"),
+                                   Field(track, "Title")});
         } else if (type == "Audio") {
             facts.audio.push_back({format,
                                    {},
@@ -118,7 +120,10 @@ MediaInfoFacts ReadMediaInfo(const QString& path) {
                                    Field(track, "Channels"),
                                    Field(track, "SamplingRate"),
                                    Field(track, "Format_Profile"),
-                                   Field(track, "BitDepth")});
+                                   Field(track, "BitDepth"),
+                                   Field(track, "Title")});
+        } else if (type == "Text") {
+            facts.text.push_back({format, {}, {}, {}, {}, {}, {}, {}, {}, Field(track, "Title")});
         }
     }
     return facts;
@@ -168,6 +173,16 @@ bool MakeClip(const QString& path, const QString& size, double seconds, bool vid
     return exitCode == 0;
 }
 
+std::vector<ProbedStream> ProbedFile::All(const QString& type) const {
+    std::vector<ProbedStream> all;
+    for (const auto& s : streams) {
+        if (s.type == type && !s.cover) {
+            all.push_back(s);
+        }
+    }
+    return all;
+}
+
 const ProbedStream* ProbedFile::Film() const {
     for (const auto& s : streams) {
         if (s.type == "video" && !s.cover) {
@@ -210,8 +225,9 @@ double RatioValue(const QString& text) {
 ProbedFile Probe(const QString& path) {
     ProbedFile file;
     int exitCode = -1;
-    const QString json =
-        RunTool("ffprobe", {"-v", "error", "-show_format", "-show_streams", "-of", "json", path}, &exitCode);
+    const QString json = RunTool(
+        "ffprobe", {"-v", "error", "-show_format", "-show_streams", "-show_chapters", "-of", "json", path},
+        &exitCode);
     const QJsonObject root = QJsonDocument::fromJson(json.toUtf8()).object();
     file.ok = exitCode == 0 && root.contains("format");
     file.duration = root.value("format").toObject().value("duration").toString().toDouble();
@@ -234,7 +250,17 @@ ProbedFile Probe(const QString& path) {
             }
         }
         stream.cover = s.value("disposition").toObject().value("attached_pic").toInt() == 1;
+        stream.isDefault = s.value("disposition").toObject().value("default").toInt() == 1;
+        stream.start = Field(s, "start_time").toDouble();
+        stream.channels = s.value("channels").toInt();
+        stream.language = s.value("tags").toObject().value("language").toString();
+        stream.title = s.value("tags").toObject().value("title").toString();
         file.streams.push_back(stream);
+    }
+    file.chapters = static_cast<int>(root.value("chapters").toArray().size());
+    const QJsonObject tags = root.value("format").toObject().value("tags").toObject();
+    for (auto it = tags.begin(); it != tags.end(); ++it) {
+        file.tags << it.key() + QLatin1Char('=') + it.value().toString();
     }
     return file;
 }
@@ -267,11 +293,21 @@ CombCount CountCombs(const QString& path) {
     return {m.captured(1).toInt() + m.captured(2).toInt(), m.captured(3).toInt()};
 }
 
+double FirstSound(const QString& path) {
+    const QString log = RunTool("ffmpeg", {"-hide_banner", "-nostdin", "-i", path, "-map", "0:a:0", "-af",
+                                           "silencedetect=noise=-40dB:duration=0.1", "-f", "null", "-"});
+    static const QRegularExpression end(R"(silence_start: 0\s.*?silence_end: ([0-9.]+))",
+                                        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = end.match(log);
+    return m.hasMatch() ? m.captured(1).toDouble() : 0;
+}
+
 bool DecodesCleanly(const QString& path, QString* log) {
     int exitCode = -1;
-    const QString text = RunTool(
-        "ffmpeg", {"-hide_banner", "-nostdin", "-v", "error", "-i", path, "-map", "0", "-f", "null", "-"},
-        &exitCode);
+    const QString text = RunTool("ffmpeg",
+                                 {"-hide_banner", "-nostdin", "-v", "error", "-i", path, "-map", "0", "-c:s",
+                                  "ass", "-c:d", "copy", "-f", "null", "-"},
+                                 &exitCode);
     if (log) {
         *log = text;
     }
@@ -399,6 +435,124 @@ QString Sources::Interlaced() const {
                                     "-c:a",
                                     "ac3",
                                     "%1/interlaced.mts"}});
+}
+
+QString Sources::Written(const char* name, const QByteArray& text) const {
+    const QString path = dir_->filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+        ADD_FAILURE() << "could not write " << name;
+    }
+    return path;
+}
+
+namespace {
+
+QByteArray Srt(const char* first, const char* second) {
+    return QByteArray("1\n00:00:00,100 --> 00:00:00,400\n") + first +
+           "\n\n2\n00:00:00,500 --> 00:00:00,900\n" + second + "\n";
+}
+
+// A tone in a colour picture, as MKV and MP4 films carry them.
+QStringList FilmInputs(int seconds = 1) {
+    const QString length = QString::number(seconds);
+    return {"-f", "lavfi", "-i", "color=c=orange:rate=25:size=320x240:duration=" + length,
+            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=" + length};
+}
+
+const QStringList kFilmCodecs = {"-c:v",     "libx264", "-preset", "ultrafast",
+                                 "-pix_fmt", "yuv420p", "-c:a",    "aac"};
+
+} // namespace
+
+QString Sources::TrackedFilm() const {
+    const QString english = Written("eng.srt", Srt("Hello", "World"));
+    const QString french = Written("fra.srt", Srt("Bonjour", "Monde"));
+    const QString chapters =
+        Written("chapters.txt", ";FFMETADATA1\n"
+                                "[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=300\ntitle=One\n"
+                                "[CHAPTER]\nTIMEBASE=1/1000\nSTART=300\nEND=600\ntitle=Two\n"
+                                "[CHAPTER]\nTIMEBASE=1/1000\nSTART=600\nEND=1000\ntitle=Three\n");
+    return Made(
+        "tracked.mkv",
+        {FilmInputs(3) +
+         QStringList{"-f",
+                     "lavfi",
+                     "-i",
+                     "sine=frequency=220:sample_rate=48000:duration=3,"
+                     "pan=5.1|FL=c0|FR=c0|FC=c0|LFE=c0|BL=c0|BR=c0",
+                     "-i",
+                     english,
+                     "-i",
+                     french,
+                     "-i",
+                     chapters,
+                     "-map",
+                     "0",
+                     "-map",
+                     "1",
+                     "-map",
+                     "2",
+                     "-map",
+                     "3",
+                     "-map",
+                     "4",
+                     "-map_chapters",
+                     "5",
+                     "-ac:a:0",
+                     "2"} +
+         kFilmCodecs +
+         QStringList{"-c:s", "srt", "-metadata:s:a:0", "language=eng", "-metadata:s:a:0", "title=Stereo",
+                     "-metadata:s:a:1", "language=deu", "-metadata:s:a:1", "title=Surround",
+                     "-metadata:s:s:0", "language=eng", "-metadata:s:s:1", "language=fra", "-disposition:a:0",
+                     "default", "-disposition:a:1", "0", "%1/tracked.mkv"}});
+}
+
+QString Sources::PhoneSubtitles() const {
+    const QString english = Written("phone.srt", Srt("Hello", "World"));
+    return Made("phone.mp4",
+                {FilmInputs() + QStringList{"-i", english} + kFilmCodecs +
+                 QStringList{"-c:s", "mov_text", "-metadata:s:s:0", "language=eng", "%1/phone.mp4"}});
+}
+
+QString Sources::StyledSubtitles() const {
+    const QString styled = Written(
+        "styled.ass", "[Script Info]\nScriptType: v4.00+\nPlayResX: 320\nPlayResY: 240\n\n[V4+ Styles]\n"
+                      "Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
+                      "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
+                      "BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n"
+                      "Style: Default,DejaVu Sans,40,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,1,0,0,0,100,"
+                      "100,0,0,1,2,0,5,10,10,10,1\n\n[Events]\n"
+                      "Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+                      "Dialogue: 0,0:00:00.00,0:00:01.00,Default,,0,0,0,,{\\b1}BIG WHITE WORDS\n");
+    return Made("styled.mkv",
+                {FilmInputs() + QStringList{"-i", styled} + kFilmCodecs +
+                 QStringList{"-c:s", "copy", "-metadata:s:s:0", "language=eng", "%1/styled.mkv"}});
+}
+
+QString Sources::Thumbnail() const {
+    const QString cover = CoverArt();
+    return Made(
+        "thumbnail.mkv",
+        {{"-i", cover, "-map", "0:v", "-c", "copy", "-f", "image2", "-update", "1", "%1/thumbnail.jpg"},
+         FilmInputs() + kFilmCodecs +
+             QStringList{"-attach", "%1/thumbnail.jpg", "-metadata:s:t", "mimetype=image/jpeg",
+                         "-metadata:s:t", "filename=cover.jpg", "%1/thumbnail.mkv"}});
+}
+
+QString Sources::LateSound() const {
+    return Made("late.mkv", {{"-f",         "lavfi",
+                              "-i",         "color=c=orange:rate=25:duration=2:size=320x240",
+                              "-itsoffset", "0.5",
+                              "-f",         "lavfi",
+                              "-i",         "sine=frequency=440:sample_rate=48000:duration=1.5",
+                              "-map",       "0",
+                              "-map",       "1",
+                              "-c:v",       "libx264",
+                              "-preset",    "ultrafast",
+                              "-pix_fmt",   "yuv420p",
+                              "-c:a",       "aac",
+                              "%1/late.mkv"}});
 }
 
 QString Sources::ShortSound() const {

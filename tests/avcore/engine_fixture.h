@@ -35,13 +35,14 @@ struct Track {
     QString channels, samplingRate;
     QString profile;  // MediaInfo's Format_Profile ("Layer 2" for MPEG audio)
     QString bitDepth; // bits per sample (audio) or per component (video)
+    QString title;
 };
 struct MediaInfoFacts {
     bool ok = false;
     QString general;        // the container's Format
     QString generalProfile; // its Format_Profile ("QuickTime", "3GPP Media Release 4", ...)
     QString duration;       // seconds
-    std::vector<Track> video, audio;
+    std::vector<Track> video, audio, text;
 };
 MediaInfoFacts ReadMediaInfo(const QString& path);
 
@@ -64,12 +65,20 @@ struct ProbedStream {
     double frameRate = 0;
     double duration = 0;
     bool cover = false; // an attached picture
+    bool isDefault = false;
+    int channels = 0;
+    double start = 0;
+    QString language, title;
     double Shape() const { return height > 0 ? width * pixelShape / height : 0; }
 };
 struct ProbedFile {
     bool ok = false;
     double duration = 0; // the container's
     std::vector<ProbedStream> streams;
+    int chapters = 0;
+    QStringList tags; // the file's tags, "key=value"
+    // The streams of a type ("audio", "subtitle"), covers left out.
+    std::vector<ProbedStream> All(const QString& type) const;
     const ProbedStream* Film() const;  // the first video stream that is not a cover
     const ProbedStream* Cover() const; // the first cover
     const ProbedStream* Sound() const; // the first audio stream
@@ -85,7 +94,9 @@ struct CombCount {
     int progressive = 0;
 };
 CombCount CountCombs(const QString& path);
-// Whether FFmpeg decodes every stream of the file to the end without an error.
+// When the file's first sound is first heard: the end of the silence it starts with, else 0.
+double FirstSound(const QString& path);
+// Whether FFmpeg decodes every stream of the file to the end without an error (subtitles too).
 bool DecodesCleanly(const QString& path, QString* log = nullptr);
 
 // A folder with the test sources, each made on its first use and kept for the rest of the test
@@ -108,13 +119,22 @@ class Sources {
     QString ShortSound() const; // 2 s of picture, 0.5 s of sound
     QString CoverArt() const;   // MP3 with a cover picture (300x300)
     QString MkvFilm() const;    // H.264 and AAC in Matroska, 4:3, as downloads often are
-    QString Interlaced() const; // 720x576, 50 fields a second woven into 25 pictures: camcorder footage
+    // A film as people have them, 3 s: English stereo ("Stereo", the default) and German 5.1
+    // ("Surround") sound, English and French SRT subtitles, three chapters.
+    QString TrackedFilm() const;
+    QString PhoneSubtitles() const;  // a phone's MP4 with an English mov_text subtitle
+    QString StyledSubtitles() const; // Matroska with an English ASS subtitle
+    QString Thumbnail() const;       // Matroska with a cover picture attached beside the film
+    QString LateSound() const;       // Matroska whose sound starts 0.5 s after the picture
+    QString Interlaced() const;      // 720x576, 50 fields a second woven into 25 pictures: camcorder footage
 
   private:
     Sources();
     QString Clip(const char* name, const char* size, bool video, bool audio) const;
     // A source made by FFmpeg runs, each given its arguments with "%1" for the folder.
     QString Made(const char* name, const std::vector<QStringList>& runs) const;
+    // A text file in the folder, for FFmpeg to read.
+    QString Written(const char* name, const QByteArray& text) const;
     std::unique_ptr<QTemporaryDir> dir_;
 };
 

@@ -115,8 +115,9 @@ const RealWorldCase kCases[] = {
     {"ShortSoundIntoSoundFormat", From<&Sources::ShortSound>, "mp3", kMp3, 0, 0, 0.5},
     {"ShortSoundIntoVideoFormat", From<&Sources::ShortSound>, "avi", kAvi, kNarrow, kNarrow, 2},
     {"CutVideoIntoSoundFormat", CutVideo, "mp3", kMp3, 0, 0, 0, false, 0, "ended early"},
-    // A cover is shown as a still picture for the length of the sound, or kept as a cover.
-    {"CoverIntoVideoFormat", From<&Sources::CoverArt>, "mp4", kMp4, kNarrow, 1, 1},
+    // A cover is shown as a still picture for the length of the sound, and kept as a cover where
+    // the container holds one.
+    {"CoverIntoVideoFormat", From<&Sources::CoverArt>, "mp4", kMp4, kNarrow, 1, 1, true},
     {"CoverIntoVideoTimeWindow", From<&Sources::CoverArt>, "vob",
      QString(kVob).replace("-f vob ", "-f vob  -t 0:00:00.500 -ss 0:00:00.300 "), 720.0 / 576, 1, 0.5},
     {"CoverStaysACoverInMp3", From<&Sources::CoverArt>, "mp3", kMp3, 0, 0, 1, true},
@@ -131,11 +132,11 @@ const RealWorldCase kCases[] = {
     {"UhdIntoWebm", From<&Sources::Uhd>, "webm",
      "-y -f webm -vcodec vp9 -crf 40 -preset ultrafast -acodec opus -ab 96 ", 4096.0 / 2160, 4096.0 / 2160,
      0.08},
-    {"CoverIntoMkv", From<&Sources::CoverArt>, "mkv", kMkvH265, 1, 1, 1, false, 25},
-    {"CoverIntoMkvAv1", From<&Sources::CoverArt>, "mkv", kMkvAv1, 1, 1, 1, false, 25},
+    {"CoverIntoMkv", From<&Sources::CoverArt>, "mkv", kMkvH265, 1, 1, 1, true, 25},
+    {"CoverIntoMkvAv1", From<&Sources::CoverArt>, "mkv", kMkvAv1, 1, 1, 1, true, 25},
     {"CoverStaysACoverInM4a", From<&Sources::CoverArt>, "m4a", kM4a, 0, 0, 1, true},
     {"CoverStaysACoverInFlac", From<&Sources::CoverArt>, "flac", kFlac, 0, 0, 1, true},
-    {"CoverLeftOutOfOpus", From<&Sources::CoverArt>, "opus", kOpus, 0, 0, 1},
+    {"CoverStaysACoverInOpus", From<&Sources::CoverArt>, "opus", kOpus, 0, 0, 1, true},
     {"ShortSoundIntoFlac", From<&Sources::ShortSound>, "flac", kFlac, 0, 0, 0.5},
     {"CutVideoIntoOpus", CutVideo, "opus", kOpus, 0, 0, 0, false, 0, "ended early"},
     // A source with nothing in it fails in every format, also where the encoder writes a header

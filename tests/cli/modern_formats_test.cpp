@@ -250,13 +250,11 @@ TEST_P(ShippedModernProfiles, ConvertIntoTheirContainerAndCodecsAsLongAsTheSourc
     EXPECT_EQ(info.container, S::fromLatin1(c.infoContainer));
     EXPECT_EQ(info.video, video ? QStringList{S::fromLatin1(c.infoVideo)} : QStringList());
     EXPECT_EQ(info.audio, QStringList{S::fromLatin1(c.infoAudio)});
-    // Every song profile keeps the tags, and those of M4A and FLAC the cover, whatever its codec,
-    // sample size or channels.
+    // Every song profile keeps the tags and the cover, whatever its codec, sample size or channels.
     if (!video) {
         EXPECT_EQ(info.general.value(S("Title")).toString(), S("Horned Serpent"));
         EXPECT_EQ(info.general.value(S("Album")).toString(), S("Short Sounds"));
-        const bool cover = qstrcmp(c.format, "M4A") == 0 || qstrcmp(c.format, "FLAC") == 0;
-        EXPECT_EQ(probe.covers, cover ? QStringList{S("mjpeg")} : QStringList());
+        EXPECT_EQ(probe.covers, QStringList{S("mjpeg")});
     }
 }
 
@@ -284,15 +282,12 @@ TEST_F(ModernFormatsTest, TheTableListsEveryShippedModernProfile) {
     }
 }
 
-// Every format that holds tags keeps the song's; MP3, M4A and FLAC keep its cover as well.
+// Every format that holds tags keeps the song's, and its cover as well (Opus and Ogg in FLAC's
+// picture block).
 TEST_F(ModernFormatsTest, TagsAndCoverSurvive) {
-    const struct {
-        const char* format;
-        bool cover;
-    } formats[] = {{"MP3", true}, {"M4A", true}, {"FLAC", true}, {"OPUS", false}, {"OGG", false}};
-    for (const auto& f : formats) {
-        SCOPED_TRACE(f.format);
-        const QString output = convertWith(f.format, "Default", Sources::Get().song());
+    for (const char* format : {"MP3", "M4A", "FLAC", "OPUS", "OGG"}) {
+        SCOPED_TRACE(format);
+        const QString output = convertWith(format, "Default", Sources::Get().song());
         ASSERT_FALSE(output.isEmpty());
         const Info info = MediaInfo(output);
         // A track number may keep its total ("3/12"), as Vorbis comments do.
@@ -300,9 +295,9 @@ TEST_F(ModernFormatsTest, TagsAndCoverSurvive) {
             EXPECT_EQ(info.general.value(S::fromLatin1(key)).toString().section(QLatin1Char('/'), 0, 0),
                       S::fromUtf8(value))
                 << key;
-        EXPECT_EQ(info.general.value(S("Cover")).toString(), f.cover ? S("Yes") : S()) << f.format;
+        EXPECT_EQ(info.general.value(S("Cover")).toString(), S("Yes"));
         const Probe probe = FfProbe(output);
-        EXPECT_EQ(probe.covers, f.cover ? QStringList{S("mjpeg")} : QStringList());
+        EXPECT_EQ(probe.covers, QStringList{S("mjpeg")});
         EXPECT_TRUE(probe.video.isEmpty());
         clearOutput();
     }

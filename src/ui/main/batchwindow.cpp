@@ -185,6 +185,10 @@ struct TBatchWindow::Impl final : public IProgressView {
         if (progress)
             progress->AddFailure(ByteNames().Display(source), TrimControls(line));
     }
+    void ShowFileNote(const QString& source, const QString& note) override {
+        if (progress)
+            progress->AddNote(ByteNames().Display(source), note);
+    }
 
     void SetFilesAtOnce(int count) override { window().SetFilesAtOnce(count); }
     void SetFileProgress(int place, const TFileProgress& p) override {

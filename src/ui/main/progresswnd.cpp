@@ -293,6 +293,14 @@ void TfrmProgress::SetStopWhenDoneText(const QString& text) {
 }
 
 void TfrmProgress::AddFailure(const QString& source, const QString& line) {
+    addListed(source, line, false);
+}
+
+void TfrmProgress::AddNote(const QString& source, const QString& note) {
+    addListed(source, note, true);
+}
+
+void TfrmProgress::addListed(const QString& source, const QString& line, bool note) {
     QTreeWidgetItem* file = nullptr;
     for (int i = 0; i < lsvErrors->topLevelItemCount(); ++i) {
         if (lsvErrors->topLevelItem(i)->text(0) == source)
@@ -300,7 +308,7 @@ void TfrmProgress::AddFailure(const QString& source, const QString& line) {
     }
     if (!file) {
         file = new QTreeWidgetItem(lsvErrors, {source});
-        file->setIcon(0, ThemeIcon("dialog-error"));
+        file->setIcon(0, ThemeIcon(note ? "dialog-information" : "dialog-error"));
     }
     auto* item = new QTreeWidgetItem(file, {TrimControls(line)});
     item->setToolTip(0, item->text(0));

@@ -44,6 +44,8 @@ class TfrmProgress : public QDialog {
     void SetStopWhenDoneText(const QString& text);
     // One failure line of a file: listed under the file at once, the list shown with the first.
     void AddFailure(const QString& source, const QString& line);
+    // A note on a converted file, in the same list, marked as a note.
+    void AddNote(const QString& source, const QString& note);
 
     // How many files the batch converts at once. With one, the current file's displays show it
     // as they always did; with more, they give way to the list of files in flight, one row each
@@ -80,6 +82,7 @@ class TfrmProgress : public QDialog {
     void changeEvent(QEvent* event) override;
 
   private:
+    void addListed(const QString& source, const QString& line, bool note);
     // A row of the list of files in flight.
     struct TFileRow {
         QLabel* name;
