@@ -158,11 +158,12 @@ TEST_F(TracksTest, AMalformedChoiceIsAUsageError) {
 // Without a choice the engine gets the profile's options alone; a choice follows them.
 TEST_F(TracksTest, TheChoiceFollowsTheProfilesOptions) {
     const QString source = film();
-    const TCliResult plain = convert({S("--format=MKV"), S("--dry-run"), source});
+    const TCliResult plain = convert({S("--format=MKV"), S("--dry-run"), S("--output"), S("out"), source});
     ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
     EXPECT_FALSE(plain.out.contains(S("_tracks"))) << plain.out.toStdString();
-    const TCliResult chosen = convert({S("--format=MKV"), S("--dry-run"), S("--audio=DEU,2"),
-                                       S("--subtitles"), S("none"), S("--burn-subtitles=en"), source});
+    const TCliResult chosen =
+        convert({S("--format=MKV"), S("--dry-run"), S("--audio=DEU,2"), S("--subtitles"), S("none"),
+                 S("--burn-subtitles=en"), S("--output"), S("out"), source});
     ASSERT_EQ(chosen.exitCode, 0) << chosen.err.toStdString();
     const QString line = plain.out.trimmed();
     const qsizetype output = line.lastIndexOf(S(" \""));
@@ -202,7 +203,7 @@ const ChoiceCase kChoices[] = {
     {"EverythingIntoMkv",
      {S("--format=MKV")},
      "mkv",
-     {S("opus eng"), S("opus deu")},
+     {S("aac eng"), S("aac deu")},
      {S("subrip eng"), S("subrip fra")}},
     {"WhatMp3CannotHoldIsNoted",
      {S("--format=MP3")},
@@ -215,7 +216,7 @@ const ChoiceCase kChoices[] = {
     {"ChosenByLanguage",
      {S("--format=MKV"), S("--audio=de"), S("--subtitles=fre")},
      "mkv",
-     {S("opus deu")},
+     {S("aac deu")},
      {S("subrip fra")},
      S("Note: film.mkv -> film.mkv keeps 1 of 2 audio tracks (eng \"Stereo\" left out: not chosen) and 1 of "
        "2 "
@@ -223,14 +224,14 @@ const ChoiceCase kChoices[] = {
     {"ChosenByNumberInPreferenceOrder",
      {S("--format=MKV"), S("--audio=2,1"), S("--subtitles=none")},
      "mkv",
-     {S("opus deu"), S("opus eng")},
+     {S("aac deu"), S("aac eng")},
      {},
      S("Note: film.mkv -> film.mkv keeps none of 2 subtitle tracks (eng, fra left out: not chosen)")},
     // A language the file lacks: the default sound, no subtitles, and a note that says so.
     {"AMissingLanguageFallsBack",
      {S("--format=MKV"), S("--audio=ita"), S("--subtitles=ita")},
      "mkv",
-     {S("opus eng")},
+     {S("aac eng")},
      {},
      S("Note: film.mkv -> film.mkv keeps 1 of 2 audio tracks (deu \"Surround\" left out: not chosen) and "
        "none of "

@@ -6,6 +6,7 @@
 #include "lang/strings.h"
 #include "profiles/catalogue.h"
 #include "profiles/editor/editorbuilder.h"
+#include "profiles/profile_identity.h"
 #include "support/program_folder.h"
 
 #include <QString>
@@ -53,10 +54,13 @@ class EditorTest : public ::testing::Test {
         return Values(file);
     }
 
+    // The profile's key values. Its identity (ProfileID) is no setting of the record: saving in
+    // place leaves it in the file, and a file saved afresh, as here, has none.
     static std::map<QString, QString> Values(const QString& file) {
         std::map<QString, QString> values;
         for (const auto& [key, value] : TIniFile(file).ReadSectionValues(QStringLiteral("General")))
-            values[key] = value;
+            if (key.compare(ProfileIDKey, Qt::CaseInsensitive) != 0)
+                values[key] = value;
         return values;
     }
 
