@@ -824,12 +824,13 @@ class Translator {
         }
     }
 
-    void StreamTags(const std::string& spec, const StreamFacts& stream, bool marks) {
+    // outputStream names the output stream as FFmpeg's options do ("a:1").
+    void StreamTags(const std::string& outputStream, const StreamFacts& stream, bool marks) {
         if (!stream.language.empty()) {
-            Add({"-metadata:s:" + spec, "language=" + stream.language});
+            Add({"-metadata:s:" + outputStream, "language=" + stream.language});
         }
         if (!stream.title.empty()) {
-            Add({"-metadata:s:" + spec, "title=" + stream.title});
+            Add({"-metadata:s:" + outputStream, "title=" + stream.title});
         }
         if (!marks) {
             return;
@@ -840,7 +841,7 @@ class Translator {
                                  : isDefault                ? "default"
                                  : stream.forced            ? "forced"
                                                             : "0";
-        Add({"-disposition:" + spec, mark});
+        Add({"-disposition:" + outputStream, mark});
     }
 
     std::string FrameRate() {
@@ -1017,18 +1018,18 @@ class Translator {
         }
         if (choice_.coverFile) {
             if (Holds().coverStore == CoverStore::Attachment) {
-                const std::string spec = "-metadata:s:t:" + std::to_string(fonts_);
+                const std::string attachmentTag = "-metadata:s:t:" + std::to_string(fonts_);
                 const std::string name = plan_.coverFile->mime == "image/png" ? "cover.png" : "cover.jpg";
-                Add({"-attach", AsFile(plan_.coverFile->picture), spec, "mimetype=" + plan_.coverFile->mime,
-                     spec, "filename=" + name});
+                Add({"-attach", AsFile(plan_.coverFile->picture), attachmentTag,
+                     "mimetype=" + plan_.coverFile->mime, attachmentTag, "filename=" + name});
             }
             return; // a picture block is one of the tags
         }
         const auto& kinds = Holds().coverCodecs;
         const bool takes = std::find(kinds.begin(), kinds.end(), choice_.cover->codec) != kinds.end();
         const bool besideFilm = choice_.film || choice_.still || choice_.blank;
-        const std::string spec = besideFilm ? ":v:1" : "";
-        Add({"-c:v" + spec, takes ? std::string("copy") : std::string(kinds.front()),
+        const std::string coverStream = besideFilm ? ":v:1" : "";
+        Add({"-c:v" + coverStream, takes ? std::string("copy") : std::string(kinds.front()),
              besideFilm ? "-disposition:v:1" : "-disposition:v:0", "attached_pic"});
     }
 
